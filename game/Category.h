@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace game {
+
+// The twelve categories in sheet order, top to bottom.
+enum class Category : std::uint8_t {
+    Zorvik,
+    BigStraight,
+    SmallStraight,
+    FullHouse,
+    FourOK,
+    Choice,
+    Sixes,
+    Fives,
+    Fours,
+    Threes,
+    Deuces,
+    Aces,
+};
+
+inline constexpr int kCategoryCount = 12;
+inline constexpr int kDiceCount = 5;
+inline constexpr int kPlayerCount = 2;
+
+inline constexpr std::array<Category, kCategoryCount> kAllCategories = {
+    Category::Zorvik, Category::BigStraight, Category::SmallStraight, Category::FullHouse,
+    Category::FourOK, Category::Choice,      Category::Sixes,         Category::Fives,
+    Category::Fours,  Category::Threes,      Category::Deuces,        Category::Aces,
+};
+
+// Zero-based index in sheet order.
+constexpr int index(Category c) { return static_cast<int>(c); }
+
+// The caption of the category's check box on the score sheet.
+constexpr std::string_view caption(Category c) {
+    constexpr std::array<std::string_view, kCategoryCount> captions = {
+        "Зорвик",   "Большой стрейт", "Малый стрейт", "Фулл хаус", "4 равных", "Выбор",
+        "Шестерки", "Пятерки",        "Четверки",     "Тройки",    "Двойки",   "Единицы",
+    };
+    return captions[static_cast<std::size_t>(index(c))];
+}
+
+} // namespace game

@@ -1,0 +1,392 @@
+#include "Game.h"
+
+#include "Scoring.h"
+
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+constexpr int other(int player) { return player == 1 ? 2 : 1; }
+
+void checkPlayer(int player) {
+    if (player != 1 && player != 2) {
+        throw std::out_of_range("player must be 1 or 2");
+    }
+}
+
+} // namespace
+
+Game::Game(View& view, std::unique_ptr<DieSource> dice) : view_(view), dice_(std::move(dice)) {
+    if (!dice_) {
+        throw std::invalid_argument("a game needs a die source");
+    }
+}
+
+void Game::formCreate() {
+    resetting_ = false;
+    gameOver_ = false;
+    diceOnTable_ = {};
+    totals_ = {};
+    currentPlayer_ = 1;
+    throwsLeft_ = 3;
+    animationStep_ = 1;
+    startupSplash_ = true;
+    musonClick();
+}
+
+void Game::formShow() {
+    markersShown_ = true;
+    for (auto c : kAllCategories) {
+        at(2, c).boxEnabled = false;
+        at(2, c).labelEnabled = false;
+    }
+}
+
+const SheetEntry& Game::entry(int player, Category c) const {
+    checkPlayer(player);
+    return sheets_[slot(player)][static_cast<std::size_t>(index(c))];
+}
+
+SheetEntry& Game::at(int player, Category c) {
+    checkPlayer(player);
+    return sheets_[slot(player)][static_cast<std::size_t>(index(c))];
+}
+
+int Game::timerInterval() const {
+    switch (animationStep_) {
+    case 10:
+        return 55;
+    case 0:
+        return 1;
+    default:
+        return 175;
+    }
+}
+
+void Game::setMoveBar(int position) {
+    if (position < 1 || position > 2) {
+        throw std::out_of_range("the turn switch has positions 1 and 2");
+    }
+    if (position == moveBar_) {
+        return;
+    }
+    moveBar_ = position;
+    moveBarChange();
+}
+
+void Game::setTicked(int player, Category c, bool ticked) {
+    auto& e = at(player, c);
+    if (e.ticked == ticked) {
+        return;
+    }
+    e.ticked = ticked;
+    // Clearing a ticked box runs the commit as well; the resets rely on that.
+    commit(player, c);
+}
+
+void Game::commit(int player, Category c) {
+    auto& e = at(player, c);
+    const std::string text = e.points;
+    if (text != "--") {
+        totals_[slot(player)] += std::stoi(text);
+    }
+    e.boxEnabled = false;
+    e.labelEnabled = false;
+    sumText_[slot(player)] = std::to_string(totals_[slot(player)]);
+    setMoveBar(other(player));
+}
+
+void Game::moveBarChange() {
+    if (resetting_) {
+        return;
+    }
+    for (int p = 1; p <= 2; ++p) {
+        nameLabelEnabled_[slot(p)] = !nameLabelEnabled_[slot(p)];
+        for (auto c : kAllCategories) {
+            auto& e = at(p, c);
+            if (!e.ticked) {
+                e.boxEnabled = !e.boxEnabled;
+                e.points = "--";
+                e.labelEnabled = !e.labelEnabled;
+            }
+        }
+    }
+    dieEnabled_.fill(true);
+    diceOnTable_ = {};
+    // A throw still animating must not land for the next player.
+    putCupAtRest();
+    cupEnabled_ = true;
+    throwsLeft_ = 3;
+    currentPlayer_ = other(currentPlayer_);
+    markersShown_ = true;
+    view_.prepareAnnouncer(currentPlayer_);
+    effect(SoundPlayer::MediaPlayer1, SoundOp::play);
+    chpecksClick();
+}
+
+void Game::chpecksClick() {
+    if (gameOver_) {
+        // Repair branch: the play-again reset clears the boxes in sheet order, and the two
+        // hand-overs it causes would otherwise leave Zorvik on the wrong sheet.
+        at(1, Category::Zorvik).boxEnabled = true;
+        at(1, Category::Zorvik).labelEnabled = true;
+        at(2, Category::Zorvik).boxEnabled = false;
+        at(2, Category::Zorvik).labelEnabled = false;
+        sumText_ = {"0", "0"};
+        return;
+    }
+    int ticked = 0;
+    for (auto c : kAllCategories) {
+        ticked += entry(2, c).ticked ? 1 : 0;
+    }
+    if (ticked == kCategoryCount) {
+        gameOver_ = true;
+    }
+    if (gameOver_) {
+        view_.runWinnerDialog();
+    } else {
+        view_.showAnnouncer();
+    }
+}
+
+void Game::putCupAtRest() {
+    throwerRunning_ = false;
+    novoRunning_ = false;
+    frameCounter_ = 6;
+    cupFrame_ = 1;
+    cupTop_ = kCupRestTop;
+}
+
+bool Game::beakerClick() {
+    if (!cupEnabled_ || throwerRunning_ || novoRunning_) {
+        return false;
+    }
+    frameCounter_ = 1;
+    for (int d = 1; d <= kDiceCount; ++d) {
+        diePosition_[dieSlot(d)] = dieHome(d);
+    }
+    cupEnabled_ = false;
+    if (throwsLeft_ >= 1) {
+        --throwsLeft_;
+    }
+    if (throwsLeft_ == 0) {
+        dieEnabled_.fill(false);
+    }
+    throwerRunning_ = true;
+    return true;
+}
+
+void Game::throwerTick() {
+    if (!throwerRunning_) {
+        return;
+    }
+    const int fc = frameCounter_;
+    if (fc >= 12) {
+        land();
+        return;
+    }
+    if (fc == 1 || fc == 3 || fc == 5) {
+        cupTop_ -= 20;
+    } else if (fc == 2 || fc == 4 || fc == 6) {
+        cupTop_ += 20;
+        view_.sound(SoundPlayer::mplayer, SoundOp::rewind);
+        effect(SoundPlayer::mplayer, SoundOp::play);
+    } else {
+        cupFrame_ = fc - 6;
+    }
+    frameCounter_ = fc + 1;
+}
+
+void Game::land() {
+    throwerRunning_ = false;
+    for (int d = 1; d <= kDiceCount; ++d) {
+        if (diceOnTable_[dieSlot(d)] != 0) {
+            continue;
+        }
+        const auto face = dice_->face();
+        if (face < 1 || face > 6) {
+            throw std::out_of_range("a die face must be 1 to 6");
+        }
+        diceOnTable_[dieSlot(d)] = face;
+        view_.dieLanded(d);
+        effect(SoundPlayer::putplayer, SoundOp::play);
+        if (animationStep_ != 0) {
+            view_.pause(250 / animationStep_);
+        }
+    }
+    const auto counts = countFaces(diceOnTable_);
+    for (auto c : kAllCategories) {
+        auto& e = at(currentPlayer_, c);
+        if (!e.ticked) {
+            e.points = pointsText(c, counts);
+        }
+    }
+    novoRunning_ = true;
+}
+
+void Game::novoTick() {
+    if (!novoRunning_) {
+        return;
+    }
+    --frameCounter_;
+    if (frameCounter_ == 6) {
+        novoRunning_ = false;
+    } else if (frameCounter_ >= 7) {
+        cupFrame_ = frameCounter_ - 6;
+    }
+}
+
+void Game::diceClick(int die) {
+    if (die < 1 || die > kDiceCount) {
+        throw std::out_of_range("dice are numbered 1 to 5");
+    }
+    if (!dieVisible(die) || !dieEnabled(die)) {
+        return;
+    }
+    for (const auto& p : slidePath(diePosition_[dieSlot(die)], static_cast<std::uint8_t>(animationStep_))) {
+        diePosition_[dieSlot(die)] = p;
+        view_.dieMoved(die);
+    }
+    diceOnTable_[dieSlot(die)] = 0;
+    effect(SoundPlayer::mplayer, SoundOp::play);
+    cupEnabled_ = true;
+}
+
+void Game::chooseSpeed(int step) {
+    if (step != 0 && step != 1 && step != 10) {
+        throw std::out_of_range("the animation step is 0, 1 or 10");
+    }
+    animationStep_ = step;
+}
+
+void Game::confirmNames(const std::string& name1, const std::string& name2) {
+    playerNames_[0] = "ИГРОК 1";
+    totals_ = {};
+    throwsLeft_ = 3;
+    playerNames_[1] = "ИГРОК 2";
+    if (!name1.empty()) {
+        playerNames_[0] = name1;
+    }
+    if (!name2.empty()) {
+        playerNames_[1] = name2;
+    }
+    nameLabelText_ = playerNames_;
+    view_.prepareAnnouncer(1);
+    resetting_ = true;
+    setMoveBar(1);
+    resetting_ = false;
+}
+
+void Game::newGameReset() {
+    resetting_ = true;
+    setMoveBar(1);
+    for (int p = 1; p <= 2; ++p) {
+        for (auto c : kAllCategories) {
+            setTicked(p, c, false);
+            auto& e = at(p, c);
+            e.points = "--";
+            e.boxEnabled = p == 1;
+            e.labelEnabled = p == 1;
+        }
+    }
+    dieEnabled_.fill(true);
+    diceOnTable_ = {};
+    // A throw still animating must not land in the new game.
+    putCupAtRest();
+    cupEnabled_ = true;
+    throwsLeft_ = 3;
+    markersShown_ = true;
+    nameLabelText_ = {"ИГРОК 1", "ИГРОК 2"};
+    nameLabelEnabled_ = {true, false};
+    resetting_ = false;
+    totals_[0] = 0;
+    sumText_[0] = "0";
+    totals_[1] = 0;
+    sumText_[1] = "0";
+    currentPlayer_ = 1;
+}
+
+void Game::playAgainReset() {
+    for (int p = 1; p <= 2; ++p) {
+        for (auto c : kAllCategories) {
+            setTicked(p, c, false);
+        }
+    }
+    for (int p = 1; p <= 2; ++p) {
+        for (auto c : kAllCategories) {
+            at(p, c).points = "--";
+        }
+    }
+    sumText_ = {"0", "0"};
+    gameOver_ = false;
+}
+
+Outcome Game::outcome() const {
+    if (totals_[0] > totals_[1]) {
+        return Outcome::Player1Wins;
+    }
+    if (totals_[1] > totals_[0]) {
+        return Outcome::Player2Wins;
+    }
+    return Outcome::Draw;
+}
+
+void Game::effect(SoundPlayer player, SoundOp op) {
+    if (zvuk_) {
+        view_.sound(player, op);
+    }
+}
+
+void Game::music(SoundOp op) {
+    if (muson_) {
+        view_.sound(SoundPlayer::musplayer, op);
+    }
+}
+
+void Game::zvukClick() { zvuk_ = !zvuk_; }
+
+void Game::musonClick() {
+    muson_ = !muson_;
+    if (muson_) {
+        view_.sound(SoundPlayer::musplayer, SoundOp::rewind);
+        view_.sound(SoundPlayer::musplayer, SoundOp::play);
+    } else {
+        view_.sound(SoundPlayer::musplayer, SoundOp::stop);
+    }
+}
+
+void Game::musicLoopTick() {
+    if (view_.musicAtEnd()) {
+        view_.sound(SoundPlayer::musplayer, SoundOp::rewind);
+        music(SoundOp::play);
+    }
+}
+
+void Game::winnerShown() {
+    if (muson_) {
+        view_.sound(SoundPlayer::musplayer, SoundOp::stop);
+        view_.sound(SoundPlayer::fanfare, SoundOp::rewind);
+        view_.sound(SoundPlayer::fanfare, SoundOp::play);
+    }
+}
+
+void Game::winnerClosed() {
+    if (muson_) {
+        view_.sound(SoundPlayer::fanfare, SoundOp::stop);
+    }
+}
+
+void Game::namesShown() { view_.sound(SoundPlayer::musplayer, SoundOp::stop); }
+
+void Game::namesHidden() {
+    music(SoundOp::rewind);
+    music(SoundOp::play);
+}
+
+void Game::confirmationShown() { music(SoundOp::togglePause); }
+
+void Game::confirmationClosed() { music(SoundOp::play); }
+
+} // namespace game
