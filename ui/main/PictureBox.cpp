@@ -1,0 +1,76 @@
+#include "PictureBox.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setPixmap(const QPixmap& pixmap) {
+    if (pixmap.cacheKey() == pixmap_.cacheKey()) {
+        return;
+    }
+    pixmap_ = pixmap;
+    prepare();
+}
+
+void PictureBox::setAutoSize(bool on) {
+    autoSize_ = on;
+    prepare();
+}
+
+void PictureBox::setTransparent(bool on) {
+    if (transparent_ != on) {
+        transparent_ = on;
+        prepare();
+    }
+}
+
+void PictureBox::setStretch(bool on) {
+    stretch_ = on;
+    update();
+}
+
+void PictureBox::prepare() {
+    shown_ = pixmap_;
+    if (transparent_ && !pixmap_.isNull()) {
+        const QImage image = pixmap_.toImage();
+        const QColor key = image.pixelColor(0, image.height() - 1);
+        shown_.setMask(pixmap_.createMaskFromColor(key, Qt::MaskInColor));
+    }
+    if (autoSize_ && !pixmap_.isNull()) {
+        resize(pixmap_.size());
+    }
+    update();
+}
+
+QSize PictureBox::sizeHint() const {
+    return pixmap_.isNull() ? QSize(0, 0) : pixmap_.size();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (shown_.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    if (stretch_) {
+        painter.drawPixmap(rect(), shown_);
+    } else {
+        painter.drawPixmap(0, 0, shown_);
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    // A disabled widget gets no mouse events at all; the check keeps programmatic events honest.
+    if (click && isEnabled()) {
+        emit clicked();
+    }
+}
