@@ -33,7 +33,9 @@ inline constexpr std::array<Category, kCategoryCount> kAllCategories = {
 };
 
 // Zero-based index in sheet order.
-constexpr int index(Category c) { return static_cast<int>(c); }
+constexpr int index(Category c) {
+    return static_cast<int>(c);
+}
 
 // The caption of the category's check box on the score sheet.
 constexpr std::string_view caption(Category c) {

@@ -6,10 +6,13 @@
 namespace game {
 
 RandomDice::RandomDice()
-    : engine_(static_cast<std::uint64_t>(
-          std::chrono::system_clock::now().time_since_epoch().count())) {}
+    : engine_(
+          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
+}
 
-std::uint8_t RandomDice::face() { return static_cast<std::uint8_t>(faces_(engine_)); }
+std::uint8_t RandomDice::face() {
+    return static_cast<std::uint8_t>(faces_(engine_));
+}
 
 std::uint8_t ScriptedDice::face() {
     if (faces_.empty()) {

@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 
-constexpr int other(int player) { return player == 1 ? 2 : 1; }
+constexpr int other(int player) {
+    return player == 1 ? 2 : 1;
+}
 
 void checkPlayer(int player) {
     if (player != 1 && player != 2) {
@@ -245,7 +247,8 @@ void Game::diceClick(int die) {
     if (!dieVisible(die) || !dieEnabled(die)) {
         return;
     }
-    for (const auto& p : slidePath(diePosition_[dieSlot(die)], static_cast<std::uint8_t>(animationStep_))) {
+    for (const auto& p :
+         slidePath(diePosition_[dieSlot(die)], static_cast<std::uint8_t>(animationStep_))) {
         diePosition_[dieSlot(die)] = p;
         view_.dieMoved(die);
     }
@@ -345,7 +348,9 @@ void Game::music(SoundOp op) {
     }
 }
 
-void Game::zvukClick() { zvuk_ = !zvuk_; }
+void Game::zvukClick() {
+    zvuk_ = !zvuk_;
+}
 
 void Game::musonClick() {
     muson_ = !muson_;
@@ -378,15 +383,21 @@ void Game::winnerClosed() {
     }
 }
 
-void Game::namesShown() { view_.sound(SoundPlayer::musplayer, SoundOp::stop); }
+void Game::namesShown() {
+    view_.sound(SoundPlayer::musplayer, SoundOp::stop);
+}
 
 void Game::namesHidden() {
     music(SoundOp::rewind);
     music(SoundOp::play);
 }
 
-void Game::confirmationShown() { music(SoundOp::togglePause); }
+void Game::confirmationShown() {
+    music(SoundOp::togglePause);
+}
 
-void Game::confirmationClosed() { music(SoundOp::play); }
+void Game::confirmationClosed() {
+    music(SoundOp::play);
+}
 
 } // namespace game

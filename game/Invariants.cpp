@@ -34,23 +34,24 @@ std::vector<std::string> brokenInvariants(const Game& g) {
         std::int64_t sum = 0;
         for (auto c : kAllCategories) {
             const auto& e = g.entry(p, c);
-            const std::string where =
-                "player " + std::to_string(p) + " " + std::string(caption(c)) + ": ";
+            auto where = [&] {
+                return "player " + std::to_string(p) + " " + std::string(caption(c)) + ": ";
+            };
             if (e.points != "--" && !isNumberText(e.points)) {
-                fail(where + "points text '" + e.points + "'");
+                fail(where() + "points text '" + e.points + "'");
             }
             if (e.boxEnabled != e.labelEnabled) {
-                fail(where + "box and label enabled differ");
+                fail(where() + "box and label enabled differ");
             }
             if (e.ticked) {
                 if (e.boxEnabled) {
-                    fail(where + "ticked but enabled");
+                    fail(where() + "ticked but enabled");
                 }
                 if (e.points != "--") {
                     sum += std::stoll(e.points);
                 }
             } else if (e.boxEnabled != (p == cur)) {
-                fail(where + "open box enabled does not match the turn");
+                fail(where() + "open box enabled does not match the turn");
             }
         }
         if (sum != g.total(p)) {

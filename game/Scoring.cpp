@@ -4,7 +4,9 @@ namespace game {
 
 namespace {
 
-int count(const FaceCounts& counts, int face) { return counts[static_cast<std::size_t>(face - 1)]; }
+int count(const FaceCounts& counts, int face) {
+    return counts[static_cast<std::size_t>(face - 1)];
+}
 
 bool hasCountExactly(const FaceCounts& counts, int n) {
     for (auto c : counts) {
@@ -44,7 +46,9 @@ FaceCounts countFaces(const std::array<std::uint8_t, 5>& dice) {
     return counts;
 }
 
-std::string pointsLabel(int points) { return points == 0 ? "--" : std::to_string(points); }
+std::string pointsLabel(int points) {
+    return points == 0 ? "--" : std::to_string(points);
+}
 
 std::string pointsText(Category category, const FaceCounts& counts) {
     switch (category) {

@@ -15,7 +15,9 @@ struct Point {
 inline constexpr Point kLandingPoint{284, 58};
 
 // Where die n (1 to 5) lies on the table.
-constexpr Point dieHome(int die) { return {107 + 59 * die, 288}; }
+constexpr Point dieHome(int die) {
+    return {107 + 59 * die, 288};
+}
 
 // The positions a die passes through on its way from `from` into the cup, in whole steps of
 // `step` pixels; empty at step 0, where the die vanishes at once.
