@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Voice.h"
+
+#include <fluidsynth.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace audio {
+
+// A MIDI file synthesised live: one synthesiser of its own, driven by the rendered samples.
+class MidiVoice final : public Voice {
+public:
+    // Checks the file, loads the General MIDI sound font and the tune. Throws audio::Error.
+    MidiVoice(const std::vector<std::uint8_t>& bytes, int rate);
+    ~MidiVoice() override;
+    MidiVoice(const MidiVoice&) = delete;
+    MidiVoice& operator=(const MidiVoice&) = delete;
+
+    void render(float* out, int frames) override;
+    void play() override;
+    void stop() override;
+    void rewind() override;
+    void togglePause() override;
+    std::int64_t position() const override;
+    std::int64_t length() const override { return total_; }
+    bool playing() const override { return playing_; }
+
+private:
+    static constexpr int kChunk = 512;
+    void halt();
+    void release();
+
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_player_t* player_ = nullptr;
+    std::array<float, kChunk> left_{};
+    std::array<float, kChunk> right_{};
+    std::int64_t total_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+    // The player takes a seek only when it next runs; until then the position is the target.
+    bool seekPending_ = false;
+};
+
+} // namespace audio

@@ -1,0 +1,112 @@
+#include "SoundPlayer.h"
+
+#include "MidiVoice.h"
+#include "OutputDevice.h"
+#include "Voice.h"
+#include "WavFile.h"
+#include "WavVoice.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace audio {
+
+namespace {
+
+// Larger than any sound of ours by far; a bigger file is not worth decoding into memory.
+constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        throw Error(path + ": " + std::strerror(errno));
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        throw Error(path + ": cannot read the file");
+    }
+    if (size > kMaxFileBytes) {
+        throw Error(path + ": the file is too large for a sound");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw Error(path + ": cannot read the file");
+    }
+    return bytes;
+}
+
+bool isMidiName(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos) {
+        return false;
+    }
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == "mid" || ext == "midi";
+}
+
+} // namespace
+
+SoundPlayer::SoundPlayer(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readFile(path);
+    // The device first: the sound is decoded to its rate.
+    device_ = OutputDevice::acquire();
+    try {
+        if (isMidiName(path)) {
+            voice_ = std::make_unique<MidiVoice>(bytes, device_->rate());
+        } else {
+            voice_ = std::make_unique<WavVoice>(decodeWav(bytes, device_->rate()));
+        }
+    } catch (const Error& e) {
+        throw Error(path + ": " + e.what());
+    }
+    device_->add(voice_.get());
+}
+
+SoundPlayer::~SoundPlayer() {
+    device_->remove(voice_.get());
+}
+
+void SoundPlayer::play() {
+    OutputDevice::Lock lock(*device_);
+    voice_->play();
+}
+
+void SoundPlayer::stop() {
+    OutputDevice::Lock lock(*device_);
+    voice_->stop();
+}
+
+void SoundPlayer::rewind() {
+    OutputDevice::Lock lock(*device_);
+    voice_->rewind();
+}
+
+void SoundPlayer::togglePause() {
+    OutputDevice::Lock lock(*device_);
+    voice_->togglePause();
+}
+
+std::int64_t SoundPlayer::position() const {
+    OutputDevice::Lock lock(*device_);
+    return voice_->position();
+}
+
+std::int64_t SoundPlayer::length() const {
+    OutputDevice::Lock lock(*device_);
+    return voice_->length();
+}
+
+bool SoundPlayer::playing() const {
+    OutputDevice::Lock lock(*device_);
+    return voice_->playing();
+}
+
+} // namespace audio

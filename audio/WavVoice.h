@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Voice.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace audio {
+
+// A sound decoded once into memory, played from its own position.
+class WavVoice final : public Voice {
+public:
+    // Interleaved float stereo at the device's rate.
+    explicit WavVoice(std::vector<float> samples) : samples_(std::move(samples)) {}
+
+    void render(float* out, int frames) override;
+    void play() override;
+    void stop() override;
+    void rewind() override;
+    void togglePause() override;
+    std::int64_t position() const override { return static_cast<std::int64_t>(frame_); }
+    std::int64_t length() const override { return static_cast<std::int64_t>(frames()); }
+    bool playing() const override { return playing_; }
+
+private:
+    std::size_t frames() const { return samples_.size() / 2; }
+
+    std::vector<float> samples_;
+    std::size_t frame_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+};
+
+} // namespace audio
