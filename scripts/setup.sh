@@ -14,7 +14,7 @@ if [[ "${1:-}" == "--test" ]]; then
         libgtest-dev
         xvfb xauth x11-utils xdotool imagemagick
         clang-14 libclang-rt-14-dev
-        appstream desktop-file-utils sox
+        appstream desktop-file-utils dpkg-dev sox
     )
 fi
 
