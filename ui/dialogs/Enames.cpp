@@ -1,0 +1,112 @@
+#include "Enames.h"
+
+#include "DialogKit.h"
+#include "Ex2Unit.h"
+#include "MainUnit.h"
+#include "SubUnit.h"
+#include "assets/Pictures.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QValidator>
+
+Tenternames* enternames = nullptr;
+
+namespace {
+
+// Letters become capitals as they are typed or pasted, Cyrillic and Latin alike.
+class CapitalsValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*pos*/) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+Tenternames::Tenternames(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    ui.setupUi(this);
+    ui.BitBtn1->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_play.png")));
+    ui.BitBtn2->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_exit.png")));
+    dialogs::fitToText({ui.PlayerOnesName, ui.Label1, ui.StaticText1, ui.Label2});
+    for (QLineEdit* edit : {ui.Edit1, ui.Edit2}) {
+        edit->setValidator(new CapitalsValidator(edit));
+        edit->installEventFilter(this);
+    }
+    connect(ui.Button1, &QPushButton::clicked, this, &Tenternames::Button1Click);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &Tenternames::BitBtn1Click);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &Tenternames::BitBtn2Click);
+}
+
+// A line edit selects its whole text when tabbed into; these fields keep the caret instead.
+bool Tenternames::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        const Qt::FocusReason reason = focus->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::ShortcutFocusReason) {
+            QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(watched, &plain);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tenternames::setVisible(bool visible) {
+    if (visible) {
+        dialogs::centreOnScreen(*this);
+    }
+    QDialog::setVisible(visible);
+}
+
+void Tenternames::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void Tenternames::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        FormHide();
+    }
+}
+
+void Tenternames::FormShow() {
+    ui.Edit1->setFocus();
+    Form1->game().namesShown();
+}
+
+void Tenternames::FormHide() {
+    Form1->game().namesHidden();
+}
+
+void Tenternames::reject() {}
+
+// Enter in a name field lands here (the hidden default button): it only moves between the fields.
+void Tenternames::Button1Click() {
+    if (ui.Edit1->hasFocus()) {
+        ui.Edit2->setFocus();
+    } else if (ui.Edit2->hasFocus()) {
+        ui.Edit1->setFocus();
+    }
+}
+
+void Tenternames::BitBtn1Click() {
+    Form1->game().confirmNames(ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString());
+    Form1->mirror();
+    done(QDialog::Accepted);
+    announcer->show();
+}
+
+void Tenternames::BitBtn2Click() {
+    exiter2->exec();
+}
