@@ -10,33 +10,53 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace audio {
 
 namespace {
 
 // Larger than any sound of ours by far; a bigger file is not worth decoding into memory.
-constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
+constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
 
 std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw Error(path + ": " + std::strerror(errno));
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        throw Error(path + ": cannot read the file");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw Error(path + ": " + std::strerror(errno));
     }
-    if (size > kMaxFileBytes) {
+    if (!S_ISREG(info.st_mode)) {
+        throw Error(path + ": not a regular file");
+    }
+    if (info.st_size > kMaxFileBytes) {
         throw Error(path + ": the file is too large for a sound");
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        throw Error(path + ": cannot read the file");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw Error(path + ": " + std::strerror(errno));
+        }
+        if (got == 0) {
+            bytes.resize(done); // shrank while we read
+            break;
+        }
+        done += static_cast<std::size_t>(got);
     }
     return bytes;
 }
@@ -56,9 +76,9 @@ bool isMidiName(const std::string& path) {
 
 SoundPlayer::SoundPlayer(const std::string& path) {
     const std::vector<std::uint8_t> bytes = readFile(path);
-    // The device first: the sound is decoded to its rate.
-    device_ = OutputDevice::acquire();
     try {
+        // The device first: the sound is decoded to its rate.
+        device_ = OutputDevice::acquire();
         if (isMidiName(path)) {
             voice_ = std::make_unique<MidiVoice>(bytes, device_->rate());
         } else {

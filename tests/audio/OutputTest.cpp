@@ -1,0 +1,182 @@
+// What reaches the output. Run with SDL's disk driver (SDL_AUDIODRIVER=disk), which writes the
+// mixed float stereo to a file, and with a driver that does not exist (no output device).
+#include "TestSounds.h"
+
+#include "audio/SoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsounds::TempDir;
+
+bool driverIs(const char* name) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+}
+
+struct Frame {
+    float left;
+    float right;
+};
+
+// Captures the output of everything played inside one test into a file of its own.
+class DiskOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!driverIs("disk")) {
+            GTEST_SKIP() << "needs SDL_AUDIODRIVER=disk";
+        }
+        output_ = dir_.path() / "output.raw";
+        // Read when the output device opens, that is when the first player of the test opens.
+        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    }
+
+    std::string write(const std::string& name, const testsounds::Bytes& bytes) {
+        return dir_.write(name, bytes);
+    }
+
+    // The whole output so far; call once every player is gone, so the device has closed it.
+    std::vector<Frame> frames() const {
+        const auto bytes = testsounds::readBytes(output_);
+        std::vector<Frame> out(bytes.size() / sizeof(Frame));
+        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(Frame));
+        return out;
+    }
+
+    static void playThrough(audio::SoundPlayer& player) {
+        player.play();
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (player.playing() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+private:
+    TempDir dir_;
+    std::filesystem::path output_;
+};
+
+std::size_t firstSound(const std::vector<Frame>& frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (std::abs(frames[i].left) > 1e-4f || std::abs(frames[i].right) > 1e-4f) {
+            return i;
+        }
+    }
+    return frames.size();
+}
+
+std::size_t lastSound(const std::vector<Frame>& frames) {
+    for (std::size_t i = frames.size(); i > 0; --i) {
+        if (std::abs(frames[i - 1].left) > 1e-4f || std::abs(frames[i - 1].right) > 1e-4f) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+float peak(const std::vector<Frame>& frames, std::size_t from, std::size_t to) {
+    float p = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        p = std::max({p, std::abs(frames[i].left), std::abs(frames[i].right)});
+    }
+    return p;
+}
+
+// The amplitude of one frequency in the left channel over a stretch (Goertzel).
+double amplitudeAt(const std::vector<Frame>& frames, std::size_t from, std::size_t count,
+                   double freq) {
+    const double w = 2 * std::numbers::pi * freq / testsounds::kRate;
+    const double coeff = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        const double s = frames[i].left + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    return 2 * std::sqrt(std::max(0.0, power)) / static_cast<double>(count);
+}
+
+TEST_F(DiskOutput, APlayedSoundReachesTheOutputWhole) {
+    {
+        audio::SoundPlayer player(write("tone.wav", testsounds::toneWav(0.3, 440, 0.5)));
+        std::this_thread::sleep_for(100ms); // silence first
+        playThrough(player);
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto out = frames();
+    const std::size_t start = firstSound(out);
+    ASSERT_LT(start, out.size()) << "only silence reached the output";
+    EXPECT_GT(start, 0u);
+    const std::size_t length = lastSound(out) - start;
+    EXPECT_NEAR(static_cast<double>(length), 0.3 * testsounds::kRate, 0.01 * testsounds::kRate);
+    EXPECT_NEAR(peak(out, start, start + length), 0.5, 0.01);
+    EXPECT_NEAR(amplitudeAt(out, start, length, 440), 0.5, 0.05);
+    EXPECT_EQ(out[start + 100].left, out[start + 100].right); // mono on both sides
+}
+
+TEST_F(DiskOutput, TwoPlayersAreMixed) {
+    {
+        audio::SoundPlayer low(write("low.wav", testsounds::toneWav(1.0, 440, 0.3)));
+        audio::SoundPlayer high(write("high.wav", testsounds::toneWav(1.0, 660, 0.3)));
+        low.play();
+        playThrough(high);
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto out = frames();
+    const std::size_t start = firstSound(out);
+    ASSERT_LT(start, out.size());
+    // Well inside the stretch where both sound.
+    const std::size_t from = start + testsounds::kRate / 10;
+    const std::size_t count = testsounds::kRate / 2;
+    ASSERT_LE(from + count, out.size());
+    EXPECT_NEAR(amplitudeAt(out, from, count, 440), 0.3, 0.03);
+    EXPECT_NEAR(amplitudeAt(out, from, count, 660), 0.3, 0.03);
+    EXPECT_GT(peak(out, from, from + count), 0.5f);
+}
+
+TEST_F(DiskOutput, TheTuneIsSynthesisedIntoTheOutput) {
+    {
+        audio::SoundPlayer tune(write("tune.mid", testsounds::shortMidi(96)));
+        playThrough(tune);
+        std::this_thread::sleep_for(100ms);
+    }
+    const auto out = frames();
+    const std::size_t start = firstSound(out);
+    ASSERT_LT(start, out.size()) << "only silence reached the output";
+    const std::size_t count = std::min<std::size_t>(testsounds::kRate / 4, out.size() - start);
+    double energy = 0;
+    for (std::size_t i = start; i < start + count; ++i) {
+        energy += static_cast<double>(out[i].left) * out[i].left;
+    }
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(count)), 0.005);
+    EXPECT_LT(peak(out, 0, out.size()), 1.0f);
+}
+
+TEST(NoOutputDevice, OpeningAPlayerIsAnErrorWithTheAudioSystemsText) {
+    if (!driverIs("none-such")) {
+        GTEST_SKIP() << "needs SDL_AUDIODRIVER=none-such";
+    }
+    TempDir dir;
+    const std::string path = dir.write("tone.wav", testsounds::toneWav(0.1, 440, 0.5));
+    try {
+        audio::SoundPlayer player(path);
+        FAIL() << "opened without an output device";
+    } catch (const audio::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("none-such"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
