@@ -50,7 +50,7 @@ std::string fluidError(std::string_view what) {
 
 } // namespace
 
-MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate) {
+MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instruments instruments) {
     const MidiInfo info = checkMidi(bytes);
     quietFluidLog();
     lastFluidError().clear();
@@ -62,7 +62,7 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate) {
             break;
         }
     }
-    if (font == nullptr) {
+    if (font == nullptr && instruments == Instruments::GeneralMidi) {
         throw Error(std::string("no General MIDI sound font (") + kSoundFonts[1] + ")");
     }
 
@@ -80,7 +80,8 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate) {
         if (synth_ == nullptr) {
             throw Error(fluidError("cannot start the synthesiser"));
         }
-        if (fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) {
+        if (instruments == Instruments::GeneralMidi &&
+            fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) {
             throw Error(fluidError(std::string("cannot load the sound font ") + font));
         }
         player_ = new_fluid_player(synth_);

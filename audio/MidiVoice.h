@@ -13,8 +13,14 @@ namespace audio {
 // A MIDI file synthesised live: one synthesiser of its own, driven by the rendered samples.
 class MidiVoice final : public Voice {
 public:
-    // Checks the file, loads the General MIDI sound font and the tune. Throws audio::Error.
-    MidiVoice(const std::vector<std::uint8_t>& bytes, int rate);
+    enum class Instruments : std::uint8_t {
+        GeneralMidi, // the system's General MIDI sound font
+        None,        // plays silently: for driving the sequencer alone, as the fuzzer does
+    };
+
+    // Checks the file, loads the sound font and the tune. Throws audio::Error.
+    MidiVoice(const std::vector<std::uint8_t>& bytes, int rate,
+              Instruments instruments = Instruments::GeneralMidi);
     ~MidiVoice() override;
     MidiVoice(const MidiVoice&) = delete;
     MidiVoice& operator=(const MidiVoice&) = delete;

@@ -1,0 +1,230 @@
+// Measures the sound players on SDL's disk driver, each figure as a median of several runs next
+// to a floor measured the same way in the same run:
+//   latency: from play() to the first non-silent samples coming out of the device, against a bare
+//            SDL device whose callback turns loud the moment it is asked to;
+//   CPU:     process time while the tune plays, against the same players open and silent.
+// Usage: AudioBench <sound folder> [runs]. Sets SDL_AUDIODRIVER and SDL_DISKAUDIOFILE itself.
+#include "audio/SoundPlayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 512;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Reads the device's output through a named pipe and notes when the first loud sample arrives.
+class OutputWatch {
+public:
+    explicit OutputWatch(const std::filesystem::path& fifo) : fifo_(fifo) {
+        ::unlink(fifo_.c_str());
+        if (::mkfifo(fifo_.c_str(), 0600) != 0) {
+            std::perror("mkfifo");
+            std::exit(1);
+        }
+        setenv("SDL_DISKAUDIOFILE", fifo_.c_str(), 1);
+        reader_ = std::thread([this] { read(); });
+    }
+    ~OutputWatch() {
+        reader_.join();
+        ::unlink(fifo_.c_str());
+    }
+    OutputWatch(const OutputWatch&) = delete;
+    OutputWatch& operator=(const OutputWatch&) = delete;
+
+    // From now on, the first loud sample counts.
+    void arm() { armedAt_.store(Clock::now().time_since_epoch().count()); }
+
+    // Milliseconds from arm() to the first loud sample; waits for it up to a second.
+    double latencyMs() {
+        const auto limit = Clock::now() + 1s;
+        while (heardAt_.load() == 0 && Clock::now() < limit) {
+            std::this_thread::sleep_for(1ms);
+        }
+        const auto heard = heardAt_.load();
+        if (heard == 0) {
+            return NAN;
+        }
+        return static_cast<double>(heard - armedAt_.load()) / 1e6;
+    }
+
+private:
+    void read() {
+        const int fd = ::open(fifo_.c_str(), O_RDONLY);
+        if (fd < 0) {
+            std::perror("open fifo");
+            return;
+        }
+        std::vector<float> buffer(kBufferFrames * 2);
+        while (true) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size() * sizeof(float));
+            if (got <= 0) {
+                break;
+            }
+            const auto now = Clock::now().time_since_epoch().count();
+            if (armedAt_.load() == 0 || heardAt_.load() != 0) {
+                continue;
+            }
+            const auto samples = static_cast<std::size_t>(got) / sizeof(float);
+            for (std::size_t i = 0; i < samples; ++i) {
+                if (std::abs(buffer[i]) > 1e-3f) {
+                    heardAt_.store(now);
+                    break;
+                }
+            }
+        }
+        ::close(fd);
+    }
+
+    std::filesystem::path fifo_;
+    std::thread reader_;
+    std::atomic<Clock::rep> armedAt_{0};
+    std::atomic<Clock::rep> heardAt_{0};
+};
+
+// Where the request falls within the device's period decides most of the latency; every run
+// waits a little longer, and the floor gets the same waits.
+std::chrono::microseconds settle(int run) {
+    return 200ms + std::chrono::microseconds(run * 1700 % 11610);
+}
+
+double ourLatency(const std::string& sound, const std::filesystem::path& fifo, int run) {
+    OutputWatch watch(fifo);
+    double ms = NAN;
+    {
+        audio::SoundPlayer player(sound);
+        std::this_thread::sleep_for(settle(run)); // the device is running, silent
+        watch.arm();
+        player.play();
+        ms = watch.latencyMs();
+    }
+    return ms;
+}
+
+// The same path without our layer: a bare device at the same rate and buffer size whose
+// callback writes a loud constant once asked.
+std::atomic<bool> bareLoud{false};
+
+void bareCallback(void*, Uint8* stream, int len) {
+    auto* out = reinterpret_cast<float*>(stream);
+    const int n = len / static_cast<int>(sizeof(float));
+    const float v = bareLoud.load() ? 0.5f : 0.0f;
+    std::fill(out, out + n, v);
+}
+
+double bareLatency(const std::filesystem::path& fifo, int run) {
+    OutputWatch watch(fifo);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &bareCallback;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        std::fprintf(stderr, "bare device: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    bareLoud = false;
+    SDL_PauseAudioDevice(id, 0);
+    std::this_thread::sleep_for(settle(run));
+    watch.arm();
+    SDL_LockAudioDevice(id);
+    bareLoud = true;
+    SDL_UnlockAudioDevice(id);
+    const double ms = watch.latencyMs();
+    SDL_CloseAudioDevice(id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return ms;
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds per second of sound while the players are open, the tune playing or not.
+double cpuShare(const std::filesystem::path& dir, bool tune, double seconds) {
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    std::vector<std::unique_ptr<audio::SoundPlayer>> players;
+    for (const char* name : {"druck.wav", "Put.wav", "SL.mid", "type.wav", "tada.wav"}) {
+        players.push_back(std::make_unique<audio::SoundPlayer>((dir / name).string()));
+    }
+    if (tune) {
+        players[2]->play();
+    }
+    std::this_thread::sleep_for(100ms);
+    const double cpu0 = processCpuSeconds();
+    const auto wall0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double cpu = processCpuSeconds() - cpu0;
+    const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+    return cpu / wall;
+}
+
+void quiet(void*, int, SDL_LogPriority, const char*) {}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: AudioBench <sound folder> [runs]\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_LogSetOutputFunction(&quiet, nullptr); // the disk driver announces itself at every open
+    const auto fifo = std::filesystem::temp_directory_path() /
+                      ("zorviki-bench-" + std::to_string(::getpid()) + ".fifo");
+
+    std::vector<double> ours, bare, tuneCpu, silentCpu;
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(bareLatency(fifo, i));
+        ours.push_back(ourLatency((dir / "Put.wav").string(), fifo, i));
+    }
+    for (int i = 0; i < runs; ++i) {
+        silentCpu.push_back(cpuShare(dir, false, 2.0));
+        tuneCpu.push_back(cpuShare(dir, true, 2.0));
+    }
+    const double oursMs = median(ours), bareMs = median(bare);
+    const double tune = median(tuneCpu), silent = median(silentCpu);
+    std::printf("runs: %d (medians)\n", runs);
+    std::printf("latency, play() to first sound out: %.2f ms; bare SDL device floor: %.2f ms; "
+                "ratio %.2f\n",
+                oursMs, bareMs, oursMs / bareMs);
+    std::printf("CPU while the tune plays: %.2f%% of a core; device open and silent: %.2f%%; "
+                "ratio %.1f\n",
+                100 * tune, 100 * silent, tune / silent);
+    return 0;
+}
