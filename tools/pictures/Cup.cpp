@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace cup {
@@ -82,11 +83,15 @@ void draw(QPainter& painter, const Shape& shape, double degrees, const QRectF& b
     const Parts parts = build(shape);
     QTransform turn;
     turn.rotate(-degrees); // Qt turns clockwise on screen; the cup tips to the left
-    const QRectF bounds = turn.map(parts.whole).boundingRect();
+    // The outline of the foot band reaches half a pen beyond the body.
+    const QRectF bounds = turn.map(parts.whole).boundingRect().adjusted(-0.4, -0.4, 0.4, 0.4);
+    // Scaled down where the turned cup would not fit its box, and centred in it.
+    const double scale =
+        std::min({1.0, box.width() / bounds.width(), box.height() / bounds.height()});
     QTransform place = turn;
-    // Centred in the box: where the turned cup is not exactly the box's size, the difference
-    // is shared on both sides.
-    const QPointF shift = box.center() - bounds.center();
+    place *= QTransform::fromScale(scale, scale);
+    const QPointF shift =
+        box.center() - QPointF(bounds.center().x() * scale, bounds.center().y() * scale);
     place *= QTransform::fromTranslate(shift.x(), shift.y());
 
     painter.save();

@@ -63,6 +63,12 @@ void drawMaker(QPainter& p) {
     const int letters = int(text.size()) - 1;
     const double pitch = (bottom - top - shadow - gapExtra + 4) / letters;
     const double height = pitch - 4;
+    double widest = 0;
+    for (QChar c : text) {
+        const QRectF b = canvas::glyphPath(canvas::sansHeavy, 100, c).boundingRect();
+        if (!b.isEmpty())
+            widest = std::max(widest, b.width() / b.height());
+    }
     double y = top;
     for (QChar c : text) {
         if (c == QLatin1Char(' ')) {
@@ -71,7 +77,7 @@ void drawMaker(QPainter& p) {
         }
         const QPainterPath g = canvas::glyphPath(canvas::sansHeavy, 100, c);
         const QRectF b = g.boundingRect();
-        const double w = std::min(maxWidth, height * b.width() / b.height() * 1.7);
+        const double w = maxWidth * (b.width() / b.height()) / widest;
         const QRectF box(left + (maxWidth - w) / 2, y, w, height);
         const QPainterPath face = fitted(g, box);
         p.fillPath(face.translated(shadow, shadow), shadowGrey);
