@@ -38,8 +38,8 @@ TEST(Generator, CommittedFilesMatchAFreshRun) {
     const QStringList made = filesUnder(generated);
     ASSERT_FALSE(made.isEmpty());
     for (const QString& file : made) {
-        EXPECT_EQ(contents(generated + QLatin1Char('/') + file),
-                  contents(committed + QLatin1Char('/') + file))
+        EXPECT_TRUE(contents(generated + QLatin1Char('/') + file) ==
+                    contents(committed + QLatin1Char('/') + file))
             << file.toStdString() << " differs from the generator's output: rerun "
             << "zorviki_picturegen assets --sheet docs/pictures.png and commit";
     }
@@ -47,7 +47,7 @@ TEST(Generator, CommittedFilesMatchAFreshRun) {
     for (const QString& sub : {QStringLiteral("pictures"), QStringLiteral("icons")})
         for (const QString& file : filesUnder(committed + QLatin1Char('/') + sub))
             EXPECT_TRUE(made.contains(sub + QLatin1Char('/') + file)) << file.toStdString();
-    EXPECT_EQ(contents(sheet), contents(QStringLiteral(ZORVIKI_SHEET)))
+    EXPECT_TRUE(contents(sheet) == contents(QStringLiteral(ZORVIKI_SHEET)))
         << "docs/pictures.png is out of date";
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +22,8 @@ protected:
 struct Named {
     const char* name;
     int width, height;
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const Named& c, std::ostream* os) { *os << c.name; }
 };
 
 class HolderPicture : public Holder, public ::testing::WithParamInterface<Named> {};
@@ -91,6 +94,8 @@ TEST_F(Holder, DieMadeTransparentShowsItsCubeWithoutTheBlueSquare) {
 struct GlyphFile {
     const char* path;
     int cell;
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const GlyphFile& c, std::ostream* os) { *os << c.path; }
 };
 
 class GlyphIcon : public ::testing::TestWithParam<GlyphFile> {};

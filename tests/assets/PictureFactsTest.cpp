@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using pictest::at;
 using pictest::resource;
@@ -17,6 +18,8 @@ namespace {
 struct Sized {
     const char* name;
     int width, height;
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const Sized& c, std::ostream* os) { *os << c.name; }
 };
 
 class PictureSize : public ::testing::TestWithParam<Sized> {};
@@ -49,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct Keyed {
     const char* name;
     QRgb key;
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const Keyed& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyColour : public ::testing::TestWithParam<Keyed> {};
@@ -102,6 +107,8 @@ constexpr int pipRows[3] = {13, 22, 31};
 struct Face {
     int pips;
     const char* places; // the 3 by 3 grid row by row, 'o' for a pip
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const Face& c, std::ostream* os) { *os << c.pips; }
 };
 
 class DieFace : public ::testing::TestWithParam<Face> {};
@@ -236,6 +243,8 @@ struct CupExtent {
     int left, right, top, bottom;
     int tolerance; // pixels; where the exact turn of Bk1 decides, the extent can be a little
                    // off
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const CupExtent& c, std::ostream* os) { *os << c.name; }
 };
 
 class CupFrame : public ::testing::TestWithParam<CupExtent> {};
@@ -254,11 +263,13 @@ TEST_P(CupFrame, CupLiesWithinItsExtent) {
     EXPECT_GT(qGreen(middle), qBlue(middle) + 10) << rgb(middle);
 }
 
+// Bk3 and Bk5 are Bk1 turned pixel for pixel about the middle; that puts them 2 and 3 pixels
+// sideways of the boxes an artist would draw them in, so those two get the room.
 INSTANTIATE_TEST_SUITE_P(All, CupFrame,
                          ::testing::Values(CupExtent{"Bk1", 35, 106, 18, 122, 0},
-                                           CupExtent{"Bk2", 14, 120, 15, 120, 1},
+                                           CupExtent{"Bk2", 14, 120, 15, 120, 0},
                                            CupExtent{"Bk3", 16, 120, 33, 104, 2},
-                                           CupExtent{"Bk4", 15, 120, 19, 125, 1},
+                                           CupExtent{"Bk4", 15, 120, 19, 125, 0},
                                            CupExtent{"Bk5", 36, 107, 16, 120, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -283,6 +294,8 @@ TEST(CupFrame, BodyIsShadedFromMidGreenToDarkGreen) {
 struct GlyphColours {
     const char* name;
     std::vector<QRgb> enabledColours; // each must appear in the left cell
+    // Names the case in test listings instead of dumping its bytes.
+    friend void PrintTo(const GlyphColours& c, std::ostream* os) { *os << c.name; }
 };
 
 class Glyph : public ::testing::TestWithParam<GlyphColours> {};

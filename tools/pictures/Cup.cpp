@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
@@ -20,6 +21,7 @@ const QColor bodyLight(176, 214, 184);
 const QColor insideDark(24, 42, 29);
 const QColor insideMid(58, 96, 68);
 const QColor outline(36, 60, 42);
+constexpr double outlineWidth = 0.8;
 
 struct Parts {
     QPainterPath body;    // outer silhouette without the opening
@@ -83,8 +85,12 @@ void draw(QPainter& painter, const Shape& shape, double degrees, const QRectF& b
     const Parts parts = build(shape);
     QTransform turn;
     turn.rotate(-degrees); // Qt turns clockwise on screen; the cup tips to the left
-    // The outline of the foot band reaches half a pen beyond the body.
-    const QRectF bounds = turn.map(parts.whole).boundingRect().adjusted(-0.4, -0.4, 0.4, 0.4);
+    // The outline reaches half a pen beyond the body.
+    QPainterPathStroker stroker;
+    stroker.setWidth(outlineWidth);
+    const QPainterPath outer = stroker.createStroke(parts.whole).united(parts.whole);
+    // A little more: the antialiasing smears a trace of colour a fraction of a pixel further.
+    const QRectF bounds = turn.map(outer).boundingRect().adjusted(-0.3, -0.3, 0.3, 0.3);
     // Scaled down where the turned cup would not fit its box, and centred in it.
     const double scale =
         std::min({1.0, box.width() / bounds.width(), box.height() / bounds.height()});
@@ -108,21 +114,23 @@ void draw(QPainter& painter, const Shape& shape, double degrees, const QRectF& b
     painter.setBrush(footShade);
     painter.drawPath(parts.foot);
 
-    // The opening: rim ring, then the inner wall, darkest at the back.
-    painter.setBrush(acrossBody(rt, bodyDark, bodyMid.lighter(112), bodyLight));
+    // The opening: a light rim, then the inner wall, in shadow at the back and lit at the front.
+    painter.setBrush(acrossBody(rt, bodyMid, bodyLight.darker(110), bodyLight));
     painter.drawPath(parts.opening);
     const QRectF in = parts.inside.boundingRect();
     QLinearGradient well(0, in.top(), 0, in.bottom());
     well.setColorAt(0.0, insideDark);
-    well.setColorAt(0.7, insideMid);
-    well.setColorAt(1.0, bodyMid);
+    well.setColorAt(0.55, insideMid.darker(125));
+    well.setColorAt(1.0, insideMid.lighter(120));
     painter.setBrush(well);
     painter.drawPath(parts.inside);
 
-    QPen edge(outline, 0.8);
-    painter.setPen(edge);
     painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(outline, outlineWidth));
     painter.drawPath(parts.foot);
+    painter.drawPath(parts.whole);
+    painter.setPen(QPen(insideDark, 0.6));
+    painter.drawPath(parts.inside);
     painter.restore();
 }
 

@@ -27,9 +27,9 @@ QImage icon32() {
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(white);
     // The cup: rows 4..27, columns 6..24 at the top, one pixel narrower on each side every
-    // eight rows.
+    // five rows.
     for (int y = 4; y <= 27; ++y) {
-        const int in = (y - 4) / 8;
+        const int in = (y - 4) / 5;
         for (int x = 6 + in; x <= 24 - in; ++x)
             image.setPixel(x, y, darkGreen.rgb());
     }
