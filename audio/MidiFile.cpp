@@ -66,6 +66,10 @@ public:
                 const std::uint32_t length = varLen();
                 checkMetaLength(type, length);
                 skip(length);
+                if (type == 0x51 && data_[at_ - 1] == 0 && data_[at_ - 2] == 0 &&
+                    data_[at_ - 3] == 0) {
+                    fail("tempo of zero"); // the synthesiser would divide by it
+                }
                 if (type == 0x2F) {
                     return tick;
                 }

@@ -190,7 +190,7 @@ std::int64_t MidiVoice::position() const {
     if (seekPending_) {
         return 0;
     }
-    return std::min<std::int64_t>(fluid_player_get_current_tick(player_), total_);
+    return std::clamp<std::int64_t>(fluid_player_get_current_tick(player_), 0, total_);
 }
 
 } // namespace audio

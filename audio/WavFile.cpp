@@ -136,6 +136,9 @@ std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
         stream, &SDL_FreeAudioStream);
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     const Uint32 whole = rawBytes - rawBytes % static_cast<Uint32>(frameBytes);
+    if (whole == 0) {
+        return {}; // a WAV file may hold no sound at all
+    }
     if (SDL_AudioStreamPut(stream, raw, static_cast<int>(whole)) != 0 ||
         SDL_AudioStreamFlush(stream) != 0) {
         throw Error(sdlError("cannot convert the WAV file"));

@@ -103,6 +103,12 @@ const BadFile kBadFiles[] = {
          return patched(testsounds::shortMidi(96), 10, {0, 2});
      },
      "1 of 2 tracks"},
+    {"MidiWithTempoZero", "tempo.mid",
+     [] {
+         return Bytes{'M', 'T', 'h', 'd', 0,  0, 0,    6,    0, 0, 0, 1, 0, 96,   'M',  'T', 'r',
+                      'k', 0,   0,   0,   11, 0, 0xFF, 0x51, 3, 0, 0, 0, 0, 0xFF, 0x2F, 0};
+     },
+     "tempo of zero"},
     {"MidiWithStrayDataByte", "stray.mid",
      [] { return patched(testsounds::shortMidi(96), 23, {0x40}); }, "without a status"},
 };

@@ -167,6 +167,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerTest, testing::Values(Kind::Wav, Kind::Mid
                              return info.param == Kind::Wav ? "Wav" : "Midi";
                          });
 
+// A WAV file may hold no samples at all: it opens, and playing it ends at once.
+TEST(EmptySound, OpensWithLengthZeroAndNeverPlays) {
+    TempDir dir;
+    audio::SoundPlayer player(dir.write("empty.wav", testsounds::toneWav(0, 440, 0.5)));
+    EXPECT_EQ(player.length(), 0);
+    player.play();
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(player.position(), 0);
+}
+
 // Several players are open at once and keep their own positions.
 TEST(SharedOutput, PlayersSoundTogetherWithTheirOwnPositions) {
     TempDir dir;
