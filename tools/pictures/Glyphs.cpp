@@ -75,6 +75,7 @@ Inside stroke(QList<QPointF> points, double halfWidth) {
     return [=](QPointF p) { return distanceToPolyline(p, points) <= halfWidth; };
 }
 
+// Two arcs of one circle, each ending in an arrowhead that points round the circle clockwise.
 Inside circularArrows(QPointF c, double radius, double halfWidth) {
     return [=](QPointF p) {
         const QPointF d = p - c;
@@ -83,15 +84,14 @@ Inside circularArrows(QPointF c, double radius, double halfWidth) {
         if (a < 0)
             a += 360;
         const bool onArc =
-            std::abs(r - radius) <= halfWidth && ((a >= 25 && a <= 150) || (a >= 205 && a <= 330));
+            std::abs(r - radius) <= halfWidth && ((a >= 15 && a <= 135) || (a >= 195 && a <= 315));
         const auto head = [&](double endDeg) {
-            const double e = endDeg * std::numbers::pi / 180,
-                         t = (endDeg + 42) * std::numbers::pi / 180;
-            const QPointF dir(std::cos(e), std::sin(e));
-            const QPointF tip = c + QPointF(std::cos(t), std::sin(t)) * radius;
-            return inTriangle(p, c + dir * (radius - 3.2), c + dir * (radius + 3.2), tip);
+            const double e = endDeg * std::numbers::pi / 180;
+            const QPointF out(std::cos(e), std::sin(e)), along(-std::sin(e), std::cos(e));
+            const QPointF end = c + out * radius;
+            return inTriangle(p, end - out * 3.2, end + out * 3.2, end + along * 4.2);
         };
-        return onArc || head(150) || head(330);
+        return onArc || head(135) || head(315);
     };
 }
 
@@ -166,7 +166,7 @@ QImage glyph(const QString& name, int s) {
                       shaded(stroke({{3, 9.5}, {7, 13.5}, {15, 4}}, 1.7), lime, none, green, navy));
     if (name == QLatin1String("retry"))
         return render(18, s, olive,
-                      shaded(circularArrows({8.5, 8.5}, 5.6, 1.3), green, lime, none, navy));
+                      shaded(circularArrows({8.5, 8.5}, 5.0, 1.4), lime, none, green, navy));
     if (name == QLatin1String("cancel")) {
         const Inside cross = [](QPointF p) {
             return distanceToSegment(p, {3.5, 3.5}, {13.5, 13.5}) <= 1.6 ||
