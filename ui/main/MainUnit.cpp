@@ -1,0 +1,467 @@
+#include "MainUnit.h"
+
+#include "PictureBox.h"
+#include "Placement.h"
+#include "SplUnit.h"
+#include "SubUnit.h"
+
+#include "Enames.h"
+#include "ExitUnit.h"
+#include "ScrTbl.h"
+#include "Win.h"
+#include "abun.h"
+#include "renewer.h"
+#include "ruofga.h"
+
+#include "GrphUnit.h"
+#include "audio/SoundPlayer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <QThread>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kMarkerCount = 3;
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+// Captions and text boxes grow to the right with their texts, keeping the padding they have in
+// the window's definition.
+constexpr const char* kPadding = "designPadding";
+
+void rememberPadding(QLabel* label) {
+    label->ensurePolished();
+    const int advance = label->fontMetrics().horizontalAdvance(label->text());
+    label->setProperty(kPadding, label->width() - advance);
+}
+
+void setFittedText(QLabel* label, const QString& text) {
+    if (label->text() == text) {
+        return;
+    }
+    label->setText(text);
+    const int width =
+        label->fontMetrics().horizontalAdvance(text) + label->property(kPadding).toInt();
+    label->resize(width, label->height());
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      game_(*this, dice ? std::move(dice) : std::make_unique<game::RandomDice>()) {
+    ui.setupUi(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    boxes_ = {{{ui.Zorvik1, ui.Bigstraight1, ui.Smallstraight1, ui.Fullhouse1, ui.FourOK1,
+                ui.Choice1, ui.Sixes1, ui.Fives1, ui.Fours1, ui.Threes1, ui.Deuces1, ui.Aces1},
+               {ui.Zorvik2, ui.BigStraight2, ui.SmallStraight2, ui.FullHouse2, ui.FourOK2,
+                ui.Choice2, ui.Sixes2, ui.Fives2, ui.Fours2, ui.Threes2, ui.Deuces2, ui.Aces2}}};
+    labels_ = {{{ui.PtsZorvik1, ui.PtsBigStraight1, ui.PtsSmallStraight1, ui.PtsFullHouse1,
+                 ui.PtsFourOK1, ui.PtsChoice1, ui.PtsSixes1, ui.PtsFives1, ui.PtsFours1,
+                 ui.PtsThrees1, ui.PtsDeuces1, ui.PtsAces1},
+                {ui.PtsZorvik2, ui.PtsBigStraight2, ui.PtsSmallStraight2, ui.PtsFullHouse2,
+                 ui.PtsFourOK2, ui.PtsChoice2, ui.PtsSixes2, ui.PtsFives2, ui.PtsFours2,
+                 ui.PtsThrees2, ui.PtsDeuces2, ui.PtsAces2}}};
+    dice_ = {ui.Dice1, ui.Dice2, ui.Dice3, ui.Dice4, ui.Dice5};
+    markers_ = {ui.Ico1, ui.Ico2, ui.Ico3};
+    names_ = {ui.PlayerOnesName, ui.PlayerTwosName};
+
+    for (const auto& sheet : labels_) {
+        for (QLabel* label : sheet) {
+            rememberPadding(label);
+        }
+    }
+    for (QLabel* label : {ui.PtsSum1, ui.PtsSum2, ui.PlayerOnesName, ui.PlayerTwosName}) {
+        rememberPadding(label);
+    }
+
+    // The window's sound players, opened in this order; a failure ends the start-up.
+    mplayer_ = std::make_unique<audio::SoundPlayer>("sound/druck.wav");
+    putplayer_ = std::make_unique<audio::SoundPlayer>("sound/Put.wav");
+    musplayer_ = std::make_unique<audio::SoundPlayer>("sound/SL.mid");
+    MediaPlayer1_ = std::make_unique<audio::SoundPlayer>("sound/type.wav");
+
+    Thrower.setInterval(175);
+    novo.setInterval(175);
+    ooTimer1.setInterval(1);
+    Timer1.setInterval(1000);
+    connect(&Thrower, &QTimer::timeout, this, &TForm1::ThrowerTimer);
+    connect(&novo, &QTimer::timeout, this, &TForm1::novoTimer);
+    connect(&ooTimer1, &QTimer::timeout, this, &TForm1::ooTimer1Timer);
+    connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1.start();
+
+    connect(ui.BeakerImage, &PictureBox::clicked, this, &TForm1::BeakerImageClick);
+    connect(ui.Dice1, &PictureBox::clicked, this, &TForm1::Dice1Click);
+    connect(ui.Dice2, &PictureBox::clicked, this, &TForm1::Dice2Click);
+    connect(ui.Dice3, &PictureBox::clicked, this, &TForm1::Dice3Click);
+    connect(ui.Dice4, &PictureBox::clicked, this, &TForm1::Dice4Click);
+    connect(ui.Dice5, &PictureBox::clicked, this, &TForm1::Dice5Click);
+
+    // `clicked` comes only from the user (mouse or space), never from the mirror.
+    using Handler = void (TForm1::*)();
+    const std::array<std::array<Handler, game::kCategoryCount>, game::kPlayerCount> handlers = {
+        {{&TForm1::Zorvik1Click, &TForm1::Bigstraight1Click, &TForm1::Smallstraight1Click,
+          &TForm1::Fullhouse1Click, &TForm1::FourOK1Click, &TForm1::Choice1Click,
+          &TForm1::Sixes1Click, &TForm1::Fives1Click, &TForm1::Fours1Click, &TForm1::Threes1Click,
+          &TForm1::Deuces1Click, &TForm1::Aces1Click},
+         {&TForm1::Zorvik2Click, &TForm1::BigStraight2Click, &TForm1::SmallStraight2Click,
+          &TForm1::FullHouse2Click, &TForm1::FourOK2Click, &TForm1::Choice2Click,
+          &TForm1::Sixes2Click, &TForm1::Fives2Click, &TForm1::Fours2Click, &TForm1::Threes2Click,
+          &TForm1::Deuces2Click, &TForm1::Aces2Click}}};
+    for (std::size_t p = 0; p < handlers.size(); ++p) {
+        for (std::size_t c = 0; c < handlers[p].size(); ++c) {
+            connect(boxes_[p][c], &QCheckBox::clicked, this, handlers[p][c]);
+        }
+    }
+
+    connect(ui.N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(ui.N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui.N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(ui.N8, &QAction::triggered, this, &TForm1::N8Click);
+    connect(ui.N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(ui.N12, &QAction::triggered, this, &TForm1::N12Click);
+    connect(ui.animnorm, &QAction::triggered, this, &TForm1::animnormClick);
+    connect(ui.animfast, &QAction::triggered, this, &TForm1::animfastClick);
+    connect(ui.animnone, &QAction::triggered, this, &TForm1::animnoneClick);
+    connect(ui.zvuk, &QAction::triggered, this, &TForm1::zvukClick);
+    connect(ui.muson, &QAction::triggered, this, &TForm1::musonClick);
+
+    // FormCreate: the state of a fresh game; its last step switches the music off.
+    game_.formCreate();
+    mirror();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+QCheckBox* TForm1::categoryBox(int player, game::Category c) const {
+    return boxes_.at(static_cast<std::size_t>(player - 1)).at(static_cast<std::size_t>(index(c)));
+}
+
+QLabel* TForm1::pointsLabel(int player, game::Category c) const {
+    return labels_.at(static_cast<std::size_t>(player - 1)).at(static_cast<std::size_t>(index(c)));
+}
+
+PictureBox* TForm1::diceImage(int die) const {
+    return dice_.at(static_cast<std::size_t>(die - 1));
+}
+
+PictureBox* TForm1::throwMarker(int marker) const {
+    return markers_.at(static_cast<std::size_t>(marker - 1));
+}
+
+QLabel* TForm1::nameLabel(int player) const {
+    return names_.at(static_cast<std::size_t>(player - 1));
+}
+
+QPixmap TForm1::faceBitmap(int face) const {
+    return faceBitmaps_.at(static_cast<std::size_t>(face - 1)).copy();
+}
+
+void TForm1::setVisible(bool visible) {
+    // The first showing runs FormShow, and with it the splash, before the window is mapped.
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
+        ui::centreOnScreen(*this);
+        FormShow();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TForm1::FormShow() {
+    for (int n = 1; n <= 5; ++n) {
+        beakerFrames_[static_cast<std::size_t>(n - 1)] =
+            Graphica->picture(QStringLiteral("Bk%1").arg(n));
+    }
+    for (int n = 1; n <= 6; ++n) {
+        faceBitmaps_[static_cast<std::size_t>(n - 1)] =
+            Graphica->picture(QStringLiteral("Dice%1").arg(n));
+    }
+    redMarker_ = Graphica->picture(QStringLiteral("RedB"));
+    blueMarker_ = Graphica->picture(QStringLiteral("BlueB"));
+    game_.formShow();
+    mirror();
+    Form2->exec();
+}
+
+void TForm1::mirror() {
+    for (int p = 1; p <= 2; ++p) {
+        for (auto c : game::kAllCategories) {
+            const auto& e = game_.entry(p, c);
+            QCheckBox* box = categoryBox(p, c);
+            box->setChecked(e.ticked);
+            box->setEnabled(e.boxEnabled);
+            QLabel* label = pointsLabel(p, c);
+            setFittedText(label, qs(e.points));
+            label->setEnabled(e.labelEnabled);
+        }
+        setFittedText(p == 1 ? ui.PtsSum1 : ui.PtsSum2, qs(game_.sumText(p)));
+        QLabel* name = nameLabel(p);
+        setFittedText(name, qs(game_.nameLabelText(p)));
+        name->setEnabled(game_.nameLabelEnabled(p));
+    }
+
+    for (int d = 1; d <= game::kDiceCount; ++d) {
+        mirrorDie(d);
+    }
+
+    const int markerPlayer = game_.markerPlayer();
+    if (markerPlayer != shownMarkerPlayer_) {
+        shownMarkerPlayer_ = markerPlayer;
+        const QPixmap picture = markerPlayer == 1   ? redMarker_.copy()
+                                : markerPlayer == 2 ? blueMarker_.copy()
+                                                    : QPixmap();
+        for (PictureBox* marker : markers_) {
+            marker->setPixmap(picture);
+        }
+    }
+    for (int m = 1; m <= kMarkerCount; ++m) {
+        throwMarker(m)->setVisible(game_.markerVisible(m));
+    }
+
+    PictureBox* cup = ui.BeakerImage;
+    cup->setEnabled(game_.cupEnabled());
+    if (game_.cupFrame() != shownCupFrame_) {
+        const QPixmap& frame = beakerFrames_.at(static_cast<std::size_t>(game_.cupFrame() - 1));
+        if (!frame.isNull()) {
+            shownCupFrame_ = game_.cupFrame();
+            cup->setPixmap(frame);
+        }
+    }
+    cup->move(cup->x(), game_.cupTop());
+
+    mirrorMenu();
+}
+
+void TForm1::mirrorDie(int die) {
+    PictureBox* image = diceImage(die);
+    const auto face = game_.diceOnTable()[static_cast<std::size_t>(die - 1)];
+    auto& shown = shownFace_[static_cast<std::size_t>(die - 1)];
+    if (face != 0 && face != shown) {
+        shown = face;
+        image->setPixmap(faceBitmaps_.at(static_cast<std::size_t>(face - 1)));
+    }
+    const game::Point at = game_.diePosition(die);
+    image->move(at.left, at.top);
+    image->setEnabled(game_.dieEnabled(die));
+    image->setVisible(game_.dieVisible(die));
+}
+
+void TForm1::mirrorMenu() {
+    ui.zvuk->setChecked(game_.zvuk());
+    ui.muson->setChecked(game_.muson());
+    switch (game_.animationStep()) {
+    case 10:
+        ui.animfast->setChecked(true);
+        break;
+    case 0:
+        ui.animnone->setChecked(true);
+        break;
+    default:
+        ui.animnorm->setChecked(true);
+        break;
+    }
+}
+
+void TForm1::syncTimers() {
+    const int interval = game_.timerInterval();
+    for (QTimer* timer : {&Thrower, &novo}) {
+        if (timer->interval() != interval) {
+            timer->setInterval(interval);
+        }
+    }
+    if (game_.throwerRunning() != Thrower.isActive()) {
+        game_.throwerRunning() ? Thrower.start() : Thrower.stop();
+    }
+    if (game_.novoRunning() != novo.isActive()) {
+        game_.novoRunning() ? novo.start() : novo.stop();
+    }
+}
+
+audio::SoundPlayer& TForm1::soundPlayer(game::SoundPlayer which) {
+    switch (which) {
+    case game::SoundPlayer::mplayer:
+        return *mplayer_;
+    case game::SoundPlayer::putplayer:
+        return *putplayer_;
+    case game::SoundPlayer::musplayer:
+        return *musplayer_;
+    case game::SoundPlayer::MediaPlayer1:
+        return *MediaPlayer1_;
+    case game::SoundPlayer::fanfare:
+        break;
+    }
+    return Winner->fanfarePlayer();
+}
+
+void TForm1::sound(game::SoundPlayer which, game::SoundOp op) {
+    audio::SoundPlayer& p = soundPlayer(which);
+    switch (op) {
+    case game::SoundOp::play:
+        p.play();
+        break;
+    case game::SoundOp::stop:
+        p.stop();
+        break;
+    case game::SoundOp::rewind:
+        p.rewind();
+        break;
+    case game::SoundOp::togglePause:
+        p.togglePause();
+        break;
+    }
+}
+
+bool TForm1::musicAtEnd() {
+    return musplayer_->position() == musplayer_->length();
+}
+
+void TForm1::dieLanded(int die) {
+    mirrorDie(die);
+    diceImage(die)->repaint();
+}
+
+void TForm1::pause(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void TForm1::dieMoved(int die) {
+    const game::Point at = game_.diePosition(die);
+    PictureBox* image = diceImage(die);
+    image->move(at.left, at.top);
+    image->repaint();
+}
+
+void TForm1::prepareAnnouncer(int player) {
+    announcer->prepare(qs(game_.playerName(player)), player == 1 ? kRed : kBlue);
+}
+
+void TForm1::showAnnouncer() {
+    mirror();
+    syncTimers();
+    announcer->show();
+}
+
+void TForm1::runWinnerDialog() {
+    mirror();
+    syncTimers();
+    Winner->exec();
+}
+
+void TForm1::BeakerImageClick() {
+    game_.beakerClick();
+    mirror();
+    syncTimers();
+}
+
+void TForm1::ThrowerTimer() {
+    game_.throwerTick();
+    mirror();
+    syncTimers();
+}
+
+void TForm1::novoTimer() {
+    game_.novoTick();
+    mirror();
+    syncTimers();
+}
+
+void TForm1::diceClick(int die) {
+    game_.diceClick(die);
+    mirror();
+    syncTimers();
+}
+
+void TForm1::categoryClick(int player, game::Category c) {
+    game_.setTicked(player, c, true);
+    mirror();
+    syncTimers();
+}
+
+void TForm1::chooseSpeed(int step) {
+    game_.chooseSpeed(step);
+    mirrorMenu();
+    syncTimers();
+}
+
+void TForm1::zvukClick() {
+    game_.zvukClick();
+    mirrorMenu();
+}
+
+void TForm1::musonClick() {
+    game_.musonClick();
+    mirrorMenu();
+}
+
+void TForm1::Timer1Timer() {
+    game_.musicLoopTick();
+}
+
+void TForm1::ooTimer1Timer() {
+    ooTimer1.stop();
+    setEnabled(false);
+    enternames->exec();
+    mirror();
+    syncTimers();
+}
+
+void TForm1::N3Click() {
+    if (exiter3->exec() == Texiter3::No) {
+        return;
+    }
+    game_.newGameReset();
+    mirror();
+    syncTimers();
+    enternames->exec();
+    prepareAnnouncer(1);
+    mirror();
+    syncTimers();
+}
+
+void TForm1::N5Click() {
+    close();
+}
+
+void TForm1::N6Click() {
+    rulezzz->show();
+    rulezzz->raise();
+    rulezzz->activateWindow();
+}
+
+void TForm1::N8Click() {
+    aboutbox1->exec();
+}
+
+void TForm1::N9Click() {
+    scoretable->show();
+    scoretable->raise();
+    scoretable->activateWindow();
+}
+
+void TForm1::N12Click() {
+    Form2->exec();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The program ends only through "&Да" in the exit confirmation, which ends the event loop.
+    event->ignore();
+    exiter1->exec();
+}

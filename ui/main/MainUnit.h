@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ui_MainUnit.h"
+
+#include "game/Game.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class QCloseEvent;
+class QCheckBox;
+class QLabel;
+class PictureBox;
+
+namespace audio {
+class SoundPlayer;
+}
+
+// The playing table. It keeps no game state: every handler calls the model and then mirrors it.
+class TForm1 : public QMainWindow, public game::View {
+    Q_OBJECT
+
+public:
+    explicit TForm1(std::unique_ptr<game::DieSource> dice = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    game::Game& game() { return game_; }
+    // Copies the whole model onto the widgets.
+    void mirror();
+    // A copy of the picture of face 1..6.
+    QPixmap faceBitmap(int face) const;
+
+    // The widgets, for the dialogs and the tests.
+    Ui::TForm1 ui;
+    QCheckBox* categoryBox(int player, game::Category c) const;
+    QLabel* pointsLabel(int player, game::Category c) const;
+    PictureBox* diceImage(int die) const;
+    PictureBox* throwMarker(int marker) const;
+    QLabel* nameLabel(int player) const;
+    // The sound player behind each of the model's players.
+    audio::SoundPlayer& soundPlayer(game::SoundPlayer which);
+
+    QTimer Thrower;
+    QTimer novo;
+    QTimer ooTimer1;
+    QTimer Timer1;
+
+    // game::View
+    void sound(game::SoundPlayer player, game::SoundOp op) override;
+    bool musicAtEnd() override;
+    void dieLanded(int die) override;
+    void pause(int milliseconds) override;
+    void dieMoved(int die) override;
+    void prepareAnnouncer(int player) override;
+    void showAnnouncer() override;
+    void runWinnerDialog() override;
+
+    void setVisible(bool visible) override;
+
+    // Handlers.
+    void BeakerImageClick();
+    void ThrowerTimer();
+    void novoTimer();
+    void Dice1Click() { diceClick(1); }
+    void Dice2Click() { diceClick(2); }
+    void Dice3Click() { diceClick(3); }
+    void Dice4Click() { diceClick(4); }
+    void Dice5Click() { diceClick(5); }
+    void Zorvik1Click() { categoryClick(1, game::Category::Zorvik); }
+    void Bigstraight1Click() { categoryClick(1, game::Category::BigStraight); }
+    void Smallstraight1Click() { categoryClick(1, game::Category::SmallStraight); }
+    void Fullhouse1Click() { categoryClick(1, game::Category::FullHouse); }
+    void FourOK1Click() { categoryClick(1, game::Category::FourOK); }
+    void Choice1Click() { categoryClick(1, game::Category::Choice); }
+    void Sixes1Click() { categoryClick(1, game::Category::Sixes); }
+    void Fives1Click() { categoryClick(1, game::Category::Fives); }
+    void Fours1Click() { categoryClick(1, game::Category::Fours); }
+    void Threes1Click() { categoryClick(1, game::Category::Threes); }
+    void Deuces1Click() { categoryClick(1, game::Category::Deuces); }
+    void Aces1Click() { categoryClick(1, game::Category::Aces); }
+    void Zorvik2Click() { categoryClick(2, game::Category::Zorvik); }
+    void BigStraight2Click() { categoryClick(2, game::Category::BigStraight); }
+    void SmallStraight2Click() { categoryClick(2, game::Category::SmallStraight); }
+    void FullHouse2Click() { categoryClick(2, game::Category::FullHouse); }
+    void FourOK2Click() { categoryClick(2, game::Category::FourOK); }
+    void Choice2Click() { categoryClick(2, game::Category::Choice); }
+    void Sixes2Click() { categoryClick(2, game::Category::Sixes); }
+    void Fives2Click() { categoryClick(2, game::Category::Fives); }
+    void Fours2Click() { categoryClick(2, game::Category::Fours); }
+    void Threes2Click() { categoryClick(2, game::Category::Threes); }
+    void Deuces2Click() { categoryClick(2, game::Category::Deuces); }
+    void Aces2Click() { categoryClick(2, game::Category::Aces); }
+    void N3Click();
+    void N5Click();
+    void N6Click();
+    void N8Click();
+    void N9Click();
+    void N12Click();
+    void animnormClick() { chooseSpeed(1); }
+    void animfastClick() { chooseSpeed(10); }
+    void animnoneClick() { chooseSpeed(0); }
+    void zvukClick();
+    void musonClick();
+    void Timer1Timer();
+    void ooTimer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void diceClick(int die);
+    void categoryClick(int player, game::Category c);
+    void chooseSpeed(int step);
+    // The animation timers follow the model: running or not, and their interval.
+    void syncTimers();
+    void mirrorDie(int die);
+    void mirrorMenu();
+
+    game::Game game_;
+    bool shownOnce_ = false;
+
+    std::unique_ptr<audio::SoundPlayer> mplayer_;
+    std::unique_ptr<audio::SoundPlayer> putplayer_;
+    std::unique_ptr<audio::SoundPlayer> musplayer_;
+    std::unique_ptr<audio::SoundPlayer> MediaPlayer1_;
+
+    // Pictures taken from the picture holder at the first showing.
+    std::array<QPixmap, 6> faceBitmaps_;
+    std::array<QPixmap, 5> beakerFrames_;
+    QPixmap redMarker_;
+    QPixmap blueMarker_;
+
+    // What the widgets show now, so that the mirror sets pictures only when they change.
+    std::array<int, game::kDiceCount> shownFace_{};
+    int shownCupFrame_ = 1;
+    int shownMarkerPlayer_ = 0;
+
+    std::array<std::array<QCheckBox*, game::kCategoryCount>, game::kPlayerCount> boxes_{};
+    std::array<std::array<QLabel*, game::kCategoryCount>, game::kPlayerCount> labels_{};
+    std::array<PictureBox*, game::kDiceCount> dice_{};
+    std::array<PictureBox*, 3> markers_{};
+    std::array<QLabel*, game::kPlayerCount> names_{};
+};
+
+extern TForm1* Form1;
