@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +24,15 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// PNG files are compared by what they hold (format, size, every pixel), so that another zlib's
+// way of packing the same picture is no difference; every other file byte for byte.
+bool same(const QString& a, const QString& b) {
+    if (!a.endsWith(QLatin1String(".png")))
+        return contents(a) == contents(b);
+    const QImage x(a), y(b);
+    return !x.isNull() && x.format() == y.format() && x.colorTable() == y.colorTable() && x == y;
+}
+
 TEST(Generator, CommittedFilesMatchAFreshRun) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
@@ -38,8 +48,7 @@ TEST(Generator, CommittedFilesMatchAFreshRun) {
     const QStringList made = filesUnder(generated);
     ASSERT_FALSE(made.isEmpty());
     for (const QString& file : made) {
-        EXPECT_TRUE(contents(generated + QLatin1Char('/') + file) ==
-                    contents(committed + QLatin1Char('/') + file))
+        EXPECT_TRUE(same(generated + QLatin1Char('/') + file, committed + QLatin1Char('/') + file))
             << file.toStdString() << " differs from the generator's output: rerun "
             << "zorviki_picturegen assets --sheet docs/pictures.png and commit";
     }
@@ -47,8 +56,7 @@ TEST(Generator, CommittedFilesMatchAFreshRun) {
     for (const QString& sub : {QStringLiteral("pictures"), QStringLiteral("icons")})
         for (const QString& file : filesUnder(committed + QLatin1Char('/') + sub))
             EXPECT_TRUE(made.contains(sub + QLatin1Char('/') + file)) << file.toStdString();
-    EXPECT_TRUE(contents(sheet) == contents(QStringLiteral(ZORVIKI_SHEET)))
-        << "docs/pictures.png is out of date";
+    EXPECT_TRUE(same(sheet, QStringLiteral(ZORVIKI_SHEET))) << "docs/pictures.png is out of date";
 }
 
 TEST(Generator, TwoRunsWriteTheSameBytes) {
