@@ -53,6 +53,13 @@ QPainterPath glyphPath(const QString& fontFile, double pixelSize, QChar letter) 
     return textPath(fontFile, pixelSize, QString(letter));
 }
 
+QList<QRgb> palette16() {
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
 void savePng(const QImage& image, const QString& path) {
     QImage out = image;
     out.setText(QString(), QString());

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QString>
 
@@ -30,6 +31,9 @@ inline const QString sansHeavy =
     QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
 inline const QString sansRegular =
     QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+// The standard 16-colour palette of the glyphs and the program icon.
+QList<QRgb> palette16();
 
 // Saves without any time stamp or text chunk, so that every run writes the same bytes.
 void savePng(const QImage& image, const QString& path);

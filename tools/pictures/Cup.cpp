@@ -6,10 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
-#include <cmath>
 
 namespace cup {
 

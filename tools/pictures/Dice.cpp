@@ -82,10 +82,10 @@ QImage face(int pips, int s) {
     // Front face with a one-pixel outline and rounded corners.
     canvas::fillRect(image, s, frontLeft, frontTop, frontSize, frontSize, edgeRed);
     canvas::fillRect(image, s, frontLeft + 1, frontTop + 1, frontSize - 2, frontSize - 2, frontRed);
-    const QColor behindTopLeft = keyBlue, behindBottom = keyBlue;
-    canvas::put(image, s, frontLeft, frontTop, behindTopLeft);
-    canvas::put(image, s, frontLeft, frontBottom, behindBottom);
-    canvas::put(image, s, frontRight, frontBottom, behindBottom);
+    // Three corners show the background; the top right one is where the three faces meet.
+    canvas::put(image, s, frontLeft, frontTop, keyBlue);
+    canvas::put(image, s, frontLeft, frontBottom, keyBlue);
+    canvas::put(image, s, frontRight, frontBottom, keyBlue);
     canvas::put(image, s, frontLeft + 1, frontTop + 1, edgeRed);
     canvas::put(image, s, frontRight - 1, frontTop + 1, edgeRed);
     canvas::put(image, s, frontLeft + 1, frontBottom - 1, edgeRed);

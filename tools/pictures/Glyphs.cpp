@@ -1,5 +1,7 @@
 #include "Glyphs.h"
 
+#include "Canvas.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace glyphs {
 
@@ -23,14 +26,6 @@ const QColor navy(0, 0, 128);
 const QColor grey(128, 128, 128);
 const QColor black(0, 0, 0);
 const QColor white(255, 255, 255);
-
-// The standard 16-colour palette the glyphs are stored in.
-QList<QRgb> palette16() {
-    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
-}
 
 using Inside = std::function<bool(QPointF)>;
 // Colour of a point of the cell, or an invalid colour for the key.
@@ -150,7 +145,7 @@ QImage render(int cell, int s, const QColor& key, const Paint& paint) {
         for (int x = 0; x < n; ++x)
             if (mask[static_cast<size_t>(y * n + x)])
                 image.setPixel(n + x, y, grey.rgb());
-    return image.convertToFormat(QImage::Format_Indexed8, palette16(), Qt::ThresholdDither);
+    return image.convertToFormat(QImage::Format_Indexed8, canvas::palette16(), Qt::ThresholdDither);
 }
 
 } // namespace

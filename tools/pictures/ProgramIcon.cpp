@@ -1,8 +1,10 @@
 #include "ProgramIcon.h"
 
-#include <QBuffer>
+#include "Canvas.h"
+
 #include <QColor>
 #include <QDataStream>
+#include <QIODevice>
 #include <QList>
 
 namespace programIcon {
@@ -13,13 +15,6 @@ const QColor white(255, 255, 255);
 const QColor darkGreen(0, 128, 0);
 const QColor red(255, 0, 0);
 const QColor yellow(255, 255, 0);
-
-QList<QRgb> palette16() {
-    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
-}
 
 } // namespace
 
@@ -49,7 +44,7 @@ QImage icon32() {
             image.setPixel(cx, cy - 1, yellow.rgb());
             image.setPixel(cx, cy + 1, yellow.rgb());
         }
-    return image.convertToFormat(QImage::Format_Indexed8, palette16(), Qt::ThresholdDither);
+    return image.convertToFormat(QImage::Format_Indexed8, canvas::palette16(), Qt::ThresholdDither);
 }
 
 QImage iconAt(int size) {
@@ -64,7 +59,7 @@ QImage iconAt(int size) {
 
 QByteArray icoFile() {
     const QImage image = icon32();
-    const QList<QRgb> colours = palette16();
+    const QList<QRgb> colours = canvas::palette16();
     QByteArray out;
     QDataStream ds(&out, QIODevice::WriteOnly);
     ds.setByteOrder(QDataStream::LittleEndian);
