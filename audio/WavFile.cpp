@@ -19,6 +19,7 @@ constexpr int kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 8;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
+constexpr double kMaxSeconds = 15 * 60;
 
 std::uint32_t le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -114,7 +115,15 @@ WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
-    checkWav(bytes);
+    const WavFormat format = checkWav(bytes);
+    // Decoded at a higher rate, a small file could take gigabytes.
+    const double seconds =
+        static_cast<double>(format.dataBytes / static_cast<std::uint32_t>(format.blockAlign)) /
+        format.rate;
+    if (seconds > kMaxSeconds) {
+        throw Error("too long for a sound (" + std::to_string(static_cast<long>(seconds)) +
+                    " seconds)");
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         throw Error(sdlError("cannot read the WAV file"));

@@ -76,6 +76,15 @@ const BadFile kBadFiles[] = {
          return patched(testsounds::toneWav(0.1, 440, 0.5), 40, {0xFF, 0xFF, 0xFF, 0xFF});
      },
      "truncated"},
+    {"WavTooLongForASound", "long.wav",
+     [] {
+         // 8-bit mono at 1000 Hz: 17 minutes in a megabyte, 360 MB once decoded.
+         Bytes b = patched(testsounds::toneWav(0, 440, 0.5), 24, {0xE8, 3, 0, 0});
+         b = patched(b, 32, {1, 0, 8, 0});
+         b.resize(b.size() + 1'020'000, 0x80);
+         return patched(b, 40, {0x60, 0x90, 0x0F, 0});
+     },
+     "too long"},
     {"TextAsMidi", "text.mid", [] { return text("MIDI? no, just text\n"); }, "not a MIDI"},
     {"WavAsMidi", "tone.mid", [] { return testsounds::toneWav(0.1, 440, 0.5); }, "not a MIDI"},
     {"MidiCutInTheTrack", "cut.mid", [] { return cut(testsounds::shortMidi(96), 26); },
