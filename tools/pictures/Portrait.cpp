@@ -38,7 +38,11 @@ QImage picture(int s) {
     p.fillPath(jacket, cloth);
 
     // Neck and an open shirt collar.
-    p.fillRect(QRectF(63, 112, 24, 32), skinShade);
+    QLinearGradient neck(0, 112, 0, 144);
+    neck.setColorAt(0, skinShade.darker(125)); // the chin's shadow
+    neck.setColorAt(0.45, skinShade);
+    neck.setColorAt(1, skinShade);
+    p.fillRect(QRectF(63, 112, 24, 32), neck);
     QPainterPath shirt;
     shirt.moveTo(56, 138);
     shirt.lineTo(75, 170);
@@ -54,6 +58,11 @@ QImage picture(int s) {
     throat.lineTo(86, 134);
     throat.closeSubpath();
     p.fillPath(throat, skinShade);
+    // Lapels of the jacket either side of the collar.
+    p.setPen(QPen(QColor(26, 32, 48), 1.2));
+    p.drawLine(QPointF(56, 138), QPointF(72, 178));
+    p.drawLine(QPointF(94, 138), QPointF(78, 178));
+    p.setPen(Qt::NoPen);
 
     // Ears, then the face.
     p.setPen(Qt::NoPen);
@@ -82,6 +91,14 @@ QImage picture(int s) {
     crop.cubicTo(52, 48, 48, 56, 43, 70);
     p.setBrush(hair);
     p.drawPath(crop);
+    // Light from the upper left catches the hair.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(hair.lighter(160), 1.6, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath sheen;
+    sheen.moveTo(52, 50);
+    sheen.cubicTo(56, 36, 68, 30, 80, 29);
+    p.drawPath(sheen);
+    p.setPen(Qt::NoPen);
 
     // Eyebrows, eyes, nose, mouth.
     p.setBrush(Qt::NoBrush);
