@@ -50,8 +50,10 @@ std::string fluidError(std::string_view what) {
 
 } // namespace
 
-MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instruments instruments) {
-    const MidiInfo info = checkMidi(bytes);
+MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instruments instruments)
+    : bytes_(bytes) {
+    const MidiInfo info = checkMidi(bytes_);
+    total_ = info.totalTicks;
     quietFluidLog();
     lastFluidError().clear();
 
@@ -84,21 +86,23 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
             fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) {
             throw Error(fluidError(std::string("cannot load the sound font ") + font));
         }
-        player_ = new_fluid_player(synth_);
-        if (player_ == nullptr ||
-            fluid_player_add_mem(player_, bytes.data(), bytes.size()) != FLUID_OK) {
+        // The player reads the file only on its first step: take one, silently, to know that
+        // the synthesiser reads it as we do.
+        if (!freshPlayer() || fluid_player_play(player_) != FLUID_OK) {
             throw Error(fluidError("cannot load the MIDI file"));
         }
-        // The player parses the file and counts its ticks when it starts.
-        if (fluid_player_play(player_) != FLUID_OK) {
+        fluid_synth_write_float(synth_, kChunk, left_.data(), 0, 1, right_.data(), 0, 1);
+        const bool loaded = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+        const int ticks = fluid_player_get_total_ticks(player_);
+        if (!loaded) {
             throw Error(fluidError("cannot load the MIDI file"));
         }
-        total_ = fluid_player_get_total_ticks(player_);
-        fluid_player_stop(player_);
-        fluid_player_seek(player_, 0);
-        seekPending_ = true;
-        if (total_ <= 0) {
-            total_ = info.totalTicks;
+        if (ticks != total_) {
+            throw Error("damaged MIDI file (the synthesiser reads " + std::to_string(ticks) +
+                        " ticks, not " + std::to_string(total_) + ")");
+        }
+        if (!freshPlayer()) {
+            throw Error(fluidError("cannot load the MIDI file"));
         }
     } catch (...) {
         release();
@@ -126,6 +130,26 @@ void MidiVoice::release() {
     }
 }
 
+// A new player at the very start. Seeking an old one back to tick 0 would skip the notes that
+// start there.
+bool MidiVoice::freshPlayer() {
+    if (player_ != nullptr) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+    }
+    fluid_synth_all_sounds_off(synth_, -1);
+    player_ = new_fluid_player(synth_);
+    if (player_ == nullptr) {
+        return false;
+    }
+    if (fluid_player_add_mem(player_, bytes_.data(), bytes_.size()) != FLUID_OK) {
+        delete_fluid_player(player_);
+        player_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
 void MidiVoice::render(float* out, int frames) {
     if (!playing_ && fluid_synth_get_active_voice_count(synth_) == 0) {
         return;
@@ -140,17 +164,16 @@ void MidiVoice::render(float* out, int frames) {
         }
         done += n;
     }
-    if (playing_) {
-        seekPending_ = false;
-        // The player's own end comes seconds after the last tick; the tick count is the end.
-        if (fluid_player_get_current_tick(player_) >= total_) {
-            halt();
-        }
+    // The player's own end comes seconds after the last tick; the tick count is the end.
+    if (playing_ && position() >= total_) {
+        halt();
     }
 }
 
 void MidiVoice::halt() {
-    fluid_player_stop(player_);
+    if (player_ != nullptr) {
+        fluid_player_stop(player_);
+    }
     fluid_synth_all_notes_off(synth_, -1);
     playing_ = false;
     paused_ = false;
@@ -160,7 +183,7 @@ void MidiVoice::play() {
     if (position() >= total_) {
         rewind();
     }
-    if (!playing_) {
+    if (!playing_ && player_ != nullptr) {
         fluid_player_play(player_);
         playing_ = true;
     }
@@ -173,8 +196,7 @@ void MidiVoice::stop() {
 
 void MidiVoice::rewind() {
     halt();
-    fluid_player_seek(player_, 0);
-    seekPending_ = true;
+    freshPlayer();
 }
 
 void MidiVoice::togglePause() {
@@ -187,7 +209,7 @@ void MidiVoice::togglePause() {
 }
 
 std::int64_t MidiVoice::position() const {
-    if (seekPending_) {
+    if (player_ == nullptr) {
         return 0;
     }
     return std::clamp<std::int64_t>(fluid_player_get_current_tick(player_), 0, total_);

@@ -38,7 +38,9 @@ private:
     static constexpr int kChunk = 512;
     void halt();
     void release();
+    bool freshPlayer();
 
+    std::vector<std::uint8_t> bytes_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
@@ -47,8 +49,6 @@ private:
     std::int64_t total_ = 0;
     bool playing_ = false;
     bool paused_ = false;
-    // The player takes a seek only when it next runs; until then the position is the target.
-    bool seekPending_ = false;
 };
 
 } // namespace audio

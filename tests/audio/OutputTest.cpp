@@ -165,6 +165,32 @@ TEST_F(DiskOutput, TheTuneIsSynthesisedIntoTheOutput) {
     EXPECT_LT(peak(out, 0, out.size()), 1.0f);
 }
 
+// The music loop rewinds the tune and plays it again: the notes at its very start must sound
+// again, not only the later ones.
+TEST_F(DiskOutput, ATuneReplayedFromItsStartSoundsFromItsFirstNote) {
+    {
+        audio::SoundPlayer tune(write("tune.mid", testsounds::shortMidi(96)));
+        playThrough(tune);
+        std::this_thread::sleep_for(600ms); // the note's release dies away
+        tune.rewind();
+        playThrough(tune);
+        std::this_thread::sleep_for(100ms);
+    }
+    const auto out = frames();
+    const std::size_t span = testsounds::kRate / 10;
+    const std::size_t first = firstSound(out);
+    ASSERT_LT(first + span, out.size());
+    // The first playing and its release, then silence, then the second playing.
+    std::size_t quiet = first;
+    while (quiet + span < out.size() && peak(out, quiet, quiet + span) > 1e-4f) {
+        quiet += span;
+    }
+    const std::vector<Frame> rest(out.begin() + static_cast<std::ptrdiff_t>(quiet), out.end());
+    const std::size_t second = quiet + firstSound(rest);
+    ASSERT_LT(second + span, out.size()) << "the replay is silent";
+    EXPECT_GT(peak(out, second, second + span), 0.5f * peak(out, first, first + span));
+}
+
 TEST(NoOutputDevice, OpeningAPlayerIsAnErrorWithTheAudioSystemsText) {
     if (!driverIs("none-such")) {
         GTEST_SKIP() << "needs SDL_AUDIODRIVER=none-such";
