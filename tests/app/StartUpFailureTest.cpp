@@ -41,6 +41,9 @@ QProcessEnvironment environment(const QString& platform, int autoCloseMs) {
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("ZORVIKI_TEST_DISPLAY"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(10000);
     return QString::fromLocal8Bit(p.readAllStandardOutput());

@@ -16,6 +16,7 @@
 #include "GrphUnit.h"
 #include "audio/SoundPlayer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -64,6 +65,15 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
       game_(*this, dice ? std::move(dice) : std::make_unique<game::RandomDice>()) {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The status bar is disabled, so that it takes no input, yet its texts are not greyed.
+    for (QLabel* panel : {ui.Panel1, ui.Panel2, ui.Panel3}) {
+        panel->ensurePolished();
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
+        panel->setPalette(palette);
+    }
 
     boxes_ = {{{ui.Zorvik1, ui.Bigstraight1, ui.Smallstraight1, ui.Fullhouse1, ui.FourOK1,
                 ui.Choice1, ui.Sixes1, ui.Fives1, ui.Fours1, ui.Threes1, ui.Deuces1, ui.Aces1},

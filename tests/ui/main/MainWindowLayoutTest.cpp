@@ -319,8 +319,11 @@ private slots:
         QCOMPARE(panel->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(panel->font().pixelSize(), 11);
         // Disabled, yet its texts are drawn in the button-text colour, not greyed.
-        QCOMPARE(panel->palette().color(QPalette::Disabled, QPalette::WindowText),
-                 panel->palette().color(QPalette::Active, QPalette::ButtonText));
+        const QColor buttonText =
+            QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+        QVERIFY(buttonText !=
+                QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+        QCOMPARE(panel->palette().color(QPalette::Disabled, QPalette::WindowText), buttonText);
     }
 
     // Only the markers, their strip, the cup and the dice carry hints.
