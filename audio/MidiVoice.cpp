@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -18,14 +19,19 @@ constexpr std::array<const char*, 2> kSoundFonts = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// The synthesiser reports its faults through its log; the last error becomes our error text.
-std::string& lastFluidError() {
-    static std::string text;
-    return text;
-}
+// The synthesiser reports its faults through its log, also from the output thread; the last
+// error becomes our error text.
+std::mutex fluidErrorLock;
+std::string fluidErrorText;
 
 void logError(int, const char* message, void*) {
-    lastFluidError() = message;
+    const std::lock_guard lock(fluidErrorLock);
+    fluidErrorText = message;
+}
+
+void clearFluidError() {
+    const std::lock_guard lock(fluidErrorLock);
+    fluidErrorText.clear();
 }
 
 void quietFluidLog() {
@@ -42,8 +48,9 @@ void quietFluidLog() {
 
 std::string fluidError(std::string_view what) {
     std::string text(what);
-    if (!lastFluidError().empty()) {
-        text += ": " + lastFluidError();
+    const std::lock_guard lock(fluidErrorLock);
+    if (!fluidErrorText.empty()) {
+        text += ": " + fluidErrorText;
     }
     return text;
 }
@@ -55,7 +62,7 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
     const MidiInfo info = checkMidi(bytes_);
     total_ = info.totalTicks;
     quietFluidLog();
-    lastFluidError().clear();
+    clearFluidError();
 
     const char* font = nullptr;
     for (const char* candidate : kSoundFonts) {
