@@ -4,6 +4,8 @@
 
 #include "TableFixture.h"
 
+#include "ExitUnit.h"
+
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScreen>
@@ -163,6 +165,31 @@ private slots:
         QVERIFY(!Form1->ooTimer1.isActive());
         QVERIFY(!enternames->isVisible());
         QCOMPARE(Form1->ui.PlayerOnesName->text(), QStringLiteral("АНЯ"));
+    }
+
+    // Closing the table, by its close button or by "&Выход", asks first; "&Нет" keeps it.
+    void closingAsksFirst_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("close button") << false;
+        QTest::newRow("menu") << true;
+    }
+    void closingAsksFirst() {
+        QFETCH(bool, fromMenu);
+        fixture::showTable();
+        fixture::beginGame();
+        bool asked = false;
+        fixture::onModal(exiter1, [&](QWidget*) {
+            asked = true;
+            exiter1->findChild<QPushButton*>("BitBtn1")->click();
+        });
+        if (fromMenu) {
+            Form1->ui.N5->trigger();
+        } else {
+            QVERIFY(!Form1->close());
+        }
+        QVERIFY(asked);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!exiter1->isVisible());
     }
 
     // An error escaping a timer's handler shows a modal box captioned "Зорвики" and the program
