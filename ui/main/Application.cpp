@@ -9,6 +9,8 @@
 
 namespace {
 
+const QString kTitle = QStringLiteral("Зорвики");
+
 // Lets the tests run the real program without anyone to close its error boxes.
 int autoCloseMilliseconds() {
     bool ok = false;
@@ -18,9 +20,9 @@ int autoCloseMilliseconds() {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationDisplayName(QStringLiteral("Зорвики"));
-}
+// The program's title names its main window and captions its error boxes. It is deliberately not
+// the application's display name: Qt would append that to every dialog's caption on X11.
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
@@ -34,7 +36,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void Application::showError(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Зорвики"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok);
     if (const int ms = autoCloseMilliseconds(); ms >= 0) {
         QTimer::singleShot(ms, &box, &QMessageBox::accept);
     }
