@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,6 +291,16 @@ private slots:
         QCOMPARE(Form1->ui.PlayerOnesName->geometry(), QRect(7, 3, 69, 25));
         QCOMPARE(points->geometry(), before);
         QCOMPARE(Form1->ui.Zorvik1->geometry(), boxBefore);
+    }
+
+    // A total of up to three digits stays inside its frame.
+    void totalsFitTheirFrames() {
+        for (QLabel* sum : {Form1->ui.PtsSum1, Form1->ui.PtsSum2}) {
+            const QFontMetrics metrics(sum->font());
+            const int padding = sum->width() - metrics.horizontalAdvance(sum->text());
+            const int right = sum->x() + metrics.horizontalAdvance(QStringLiteral("999")) + padding;
+            QVERIFY(right < (sum == Form1->ui.PtsSum1 ? 145 : 604));
+        }
     }
 
     void statusBar_data() {

@@ -5,6 +5,8 @@
 #include "TableFixture.h"
 
 #include "ExitUnit.h"
+#include "ScrTbl.h"
+#include "renewer.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -190,6 +192,28 @@ private slots:
         QVERIFY(asked);
         QVERIFY(Form1->isVisible());
         QVERIFY(!exiter1->isVisible());
+    }
+
+    // F2 asks before a new game, F1 opens the scoring table, while the table is active.
+    void shortcuts() {
+        fixture::showTable();
+        fixture::beginGame();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        bool asked = false;
+        fixture::onModal(exiter3, [&](QWidget*) {
+            asked = true;
+            exiter3->findChild<QPushButton*>("BitBtn1")->click(); // "&Нет"
+        });
+        QTest::keyClick(Form1, Qt::Key_F2);
+        QVERIFY(asked);
+        QCOMPARE(Form1->ui.PlayerOnesName->text(), QStringLiteral("АНЯ")); // nothing reset
+        QVERIFY(!scoretable->isVisible());
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::keyClick(Form1, Qt::Key_F1);
+        QVERIFY(scoretable->isVisible());
+        scoretable->hide();
     }
 
     // An error escaping a timer's handler shows a modal box captioned "Зорвики" and the program

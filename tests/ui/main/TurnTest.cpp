@@ -152,6 +152,19 @@ private slots:
         QVERIFY(!Form1->ui.Zorvik1->isEnabled());
     }
 
+    // The space bar on the focused box ticks it like a click.
+    void spaceTicksTheFocusedBox() {
+        QCheckBox* box = Form1->ui.Aces1;
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(Form1->game().currentPlayer(), 2);
+        verifyMirror();
+    }
+
     // A die clicked while the cup shakes goes into the cup and is thrown with the others; a
     // second click on the cup during the animation starts nothing.
     void clicksDuringTheAnimation() {
