@@ -206,6 +206,7 @@ void TForm1::FormShow() {
     }
     redMarker_ = Graphica->picture(QStringLiteral("RedB"));
     blueMarker_ = Graphica->picture(QStringLiteral("BlueB"));
+    shownCupFrame_ = 0; // the holder's frames replace the definition's picture
     game_.formShow();
     mirror();
     Form2->exec();

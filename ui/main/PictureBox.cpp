@@ -40,13 +40,14 @@ void PictureBox::prepare() {
         shown_.setMask(pixmap_.createMaskFromColor(key, Qt::MaskInColor));
     }
     if (autoSize_ && !pixmap_.isNull()) {
-        resize(pixmap_.size());
+        resize(sizeHint());
     }
     update();
 }
 
+// In logical pixels: a picture for a high-density screen has the same size as its plain one.
 QSize PictureBox::sizeHint() const {
-    return pixmap_.isNull() ? QSize(0, 0) : pixmap_.size();
+    return pixmap_.isNull() ? QSize(0, 0) : pixmap_.deviceIndependentSize().toSize();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

@@ -50,7 +50,7 @@ void verifyMirror() {
     QCOMPARE(cup->y(), g.cupTop());
     const QImage frame = fixture::picture(QStringLiteral("Bk%1").arg(g.cupFrame()));
     QVERIFY(fixture::samePicture(cup->pixmap(), frame));
-    QCOMPARE(cup->size(), frame.size());
+    QCOMPARE(cup->size(), frame.deviceIndependentSize().toSize());
     QCOMPARE(Form1->Thrower.isActive(), g.throwerRunning());
     QCOMPARE(Form1->novo.isActive(), g.novoRunning());
 }
