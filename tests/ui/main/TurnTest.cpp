@@ -3,6 +3,8 @@
 
 #include "TableFixture.h"
 
+#include "Win.h"
+
 #include <QSignalSpy>
 
 namespace {
@@ -207,6 +209,48 @@ private slots:
             QVERIFY(!Form1->diceImage(d)->isVisible());
         }
         QCOMPARE(Form1->ui.BeakerImage->y(), kRestTop);
+        verifyMirror();
+    }
+
+    // A whole game through clicks: the end-of-game dialog opens over a current table, and its
+    // "&Еще раз" leads through the names dialog and the announcer to a fresh sheet.
+    void wholeGame() {
+        Form1->ui.animnone->trigger();
+        dice_->add({6, 6, 6, 6, 6});
+        clickCup();
+        waitForRest();
+        bool tableCurrent = false;
+        fixture::onModal(Winner, [&](QWidget*) {
+            tableCurrent = Form1->ui.Aces2->isChecked() &&
+                           Form1->ui.PtsSum1->text() == QString::number(Form1->game().total(1)) &&
+                           Form1->game().total(1) > 0 && !Form1->Thrower.isActive();
+            Winner->findChild<QPushButton*>("BitBtn1")->click(); // "&Еще раз"
+        });
+        for (int turn = 0; turn < 24; ++turn) {
+            const int player = turn % 2 + 1;
+            clickBox(player, game::kAllCategories[size_t(turn / 2)]);
+            if (turn < 23) {
+                QVERIFY(announcer->isVisible());
+                QTest::mouseClick(announcer->ui.Button1, Qt::LeftButton);
+            }
+        }
+        QVERIFY(tableCurrent);
+        QVERIFY(!Winner->isVisible());
+        QVERIFY(enternames->isVisible());
+        QVERIFY(!Form1->isEnabled());
+        verifyMirror();
+        enternames->findChild<QPushButton*>("BitBtn1")->click(); // "Играть !"
+        QVERIFY(announcer->isVisible());
+        QTest::mouseClick(announcer->ui.Button1, Qt::LeftButton);
+        QVERIFY(Form1->isEnabled());
+        for (auto c : game::kAllCategories) {
+            QVERIFY(!Form1->categoryBox(1, c)->isChecked() &&
+                    Form1->categoryBox(1, c)->isEnabled());
+            QVERIFY(!Form1->categoryBox(2, c)->isChecked() &&
+                    !Form1->categoryBox(2, c)->isEnabled());
+        }
+        QCOMPARE(Form1->ui.PtsSum1->text(), QStringLiteral("0"));
+        QCOMPARE(Form1->game().currentPlayer(), 1);
         verifyMirror();
     }
 
