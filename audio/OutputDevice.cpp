@@ -35,6 +35,9 @@ std::shared_ptr<OutputDevice> OutputDevice::acquire() {
 }
 
 OutputDevice::OutputDevice() {
+    // The audio subsystem brings SDL's event subsystem along, which would otherwise turn SIGINT and
+    // SIGTERM into events that nobody reads, and the game could no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw Error(std::string("Cannot start the audio system: ") + SDL_GetError());
     }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -166,6 +168,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerTest, testing::Values(Kind::Wav, Kind::Mid
                          [](const testing::TestParamInfo<Kind>& info) {
                              return info.param == Kind::Wav ? "Wav" : "Midi";
                          });
+
+// The audio system must leave the signals to the program: a game with its sounds open still ends
+// on SIGTERM or Ctrl+C.
+TEST(SharedOutputDeathTest, LeavesTerminationSignalsAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const std::string path = dir.write("tone.wav", testsounds::toneWav(0.1, 440, 0.5));
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                audio::SoundPlayer player(path);
+                std::raise(signal);
+                std::this_thread::sleep_for(1s);
+                std::exit(0);
+            },
+            testing::KilledBySignal(signal), "");
+    }
+}
 
 // A WAV file may hold no samples at all: it opens, and playing it ends at once.
 TEST(EmptySound, OpensWithLengthZeroAndNeverPlays) {
