@@ -1,6 +1,7 @@
 // The five committed sound files: what the generator makes, and what the game gets from them.
 #include "TestSounds.h"
 
+#include "audio/MidiVoice.h"
 #include "audio/SoundPlayer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,22 @@ INSTANTIATE_TEST_SUITE_P(Committed, SoundFileTest, testing::ValuesIn(kFiles),
                              std::string name = info.param.name;
                              return name.substr(0, name.find('.'));
                          });
+
+// Timed by the sequencer itself, without instruments, as fast as it goes.
+TEST(BackgroundTune, LastsBetween40And90Seconds) {
+    audio::MidiVoice tune(testsounds::readBytes(kSoundDir / "SL.mid"), testsounds::kRate,
+                          audio::MidiVoice::Instruments::None);
+    std::vector<float> out(2 * 512);
+    std::int64_t frames = 0;
+    tune.play();
+    while (tune.playing() && frames < 100 * testsounds::kRate) {
+        tune.render(out.data(), 512);
+        frames += 512;
+    }
+    const double seconds = static_cast<double>(frames) / testsounds::kRate;
+    EXPECT_GE(seconds, 40);
+    EXPECT_LE(seconds, 90);
+}
 
 TEST(SoundGenerator, MakesExactlyTheCommittedFiles) {
     testsounds::TempDir dir;
