@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -53,6 +54,19 @@ protected:
         std::vector<Frame> out(bytes.size() / sizeof(Frame));
         std::memcpy(out.data(), bytes.data(), out.size() * sizeof(Frame));
         return out;
+    }
+
+    // Until the device has written something: then whatever comes next follows silence.
+    void waitForOutput() const {
+        const auto limit = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < limit) {
+            std::error_code missing;
+            const auto size = std::filesystem::file_size(output_, missing);
+            if (!missing && size > 0) {
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
     }
 
     static void playThrough(audio::SoundPlayer& player) {
@@ -112,7 +126,7 @@ double amplitudeAt(const std::vector<Frame>& frames, std::size_t from, std::size
 TEST_F(DiskOutput, APlayedSoundReachesTheOutputWhole) {
     {
         audio::SoundPlayer player(write("tone.wav", testsounds::toneWav(0.3, 440, 0.5)));
-        std::this_thread::sleep_for(100ms); // silence first
+        waitForOutput(); // silence first
         playThrough(player);
         std::this_thread::sleep_for(50ms);
     }
@@ -171,7 +185,7 @@ TEST_F(DiskOutput, ATuneReplayedFromItsStartSoundsFromItsFirstNote) {
     {
         audio::SoundPlayer tune(write("tune.mid", testsounds::shortMidi(96)));
         playThrough(tune);
-        std::this_thread::sleep_for(600ms); // the note's release dies away
+        std::this_thread::sleep_for(1s); // the note's release dies away
         tune.rewind();
         playThrough(tune);
         std::this_thread::sleep_for(100ms);
