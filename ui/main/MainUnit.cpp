@@ -259,6 +259,7 @@ void TForm1::mirror() {
     cup->move(cup->x(), game_.cupTop());
 
     mirrorMenu();
+    syncTimers();
 }
 
 void TForm1::mirrorDie(int die) {
@@ -366,44 +367,37 @@ void TForm1::prepareAnnouncer(int player) {
 
 void TForm1::showAnnouncer() {
     mirror();
-    syncTimers();
     announcer->show();
 }
 
 void TForm1::runWinnerDialog() {
     mirror();
-    syncTimers();
     Winner->exec();
 }
 
 void TForm1::BeakerImageClick() {
     game_.beakerClick();
     mirror();
-    syncTimers();
 }
 
 void TForm1::ThrowerTimer() {
     game_.throwerTick();
     mirror();
-    syncTimers();
 }
 
 void TForm1::novoTimer() {
     game_.novoTick();
     mirror();
-    syncTimers();
 }
 
 void TForm1::diceClick(int die) {
     game_.diceClick(die);
     mirror();
-    syncTimers();
 }
 
 void TForm1::categoryClick(int player, game::Category c) {
     game_.setTicked(player, c, true);
     mirror();
-    syncTimers();
 }
 
 void TForm1::chooseSpeed(int step) {
@@ -431,7 +425,6 @@ void TForm1::ooTimer1Timer() {
     setEnabled(false);
     enternames->exec();
     mirror();
-    syncTimers();
 }
 
 void TForm1::N3Click() {
@@ -440,11 +433,9 @@ void TForm1::N3Click() {
     }
     game_.newGameReset();
     mirror();
-    syncTimers();
     enternames->exec();
     prepareAnnouncer(1);
     mirror();
-    syncTimers();
 }
 
 void TForm1::N5Click() {

@@ -29,7 +29,7 @@ public:
     ~TForm1() override;
 
     game::Game& game() { return game_; }
-    // Copies the whole model onto the widgets.
+    // Copies the whole model onto the widgets, the animation timers included.
     void mirror();
     // A copy of the picture of face 1..6.
     QPixmap faceBitmap(int face) const;
