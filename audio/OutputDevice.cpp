@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -85,8 +86,14 @@ void OutputDevice::mix(float* out, int frames) {
     for (Voice* voice : voices_) {
         voice->render(out, frames);
     }
+    // Several loud sounds at once: bend the peaks down softly above the knee instead of clipping.
+    constexpr float kKnee = 0.8f;
+    constexpr float kRoom = 1.0f - kKnee;
     for (int i = 0; i < frames * kChannels; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        const float magnitude = std::abs(out[i]);
+        if (magnitude > kKnee) {
+            out[i] = std::copysign(kKnee + kRoom * std::tanh((magnitude - kKnee) / kRoom), out[i]);
+        }
     }
 }
 

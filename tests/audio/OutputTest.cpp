@@ -161,6 +161,23 @@ TEST_F(DiskOutput, TwoPlayersAreMixed) {
     EXPECT_GT(peak(out, from, from + count), 0.5f);
 }
 
+// Loud sounds together stay under full scale; below the knee nothing changes.
+TEST_F(DiskOutput, LoudSoundsTogetherStayUnderFullScale) {
+    {
+        audio::SoundPlayer a(write("a.wav", testsounds::toneWav(0.3, 440, 0.9)));
+        audio::SoundPlayer b(write("b.wav", testsounds::toneWav(0.3, 440, 0.9)));
+        a.play();
+        b.play();
+        playThrough(a);
+        playThrough(b);
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto out = frames();
+    const float loudest = peak(out, 0, out.size());
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(loudest, 0.9f);
+}
+
 TEST_F(DiskOutput, TheTuneIsSynthesisedIntoTheOutput) {
     {
         audio::SoundPlayer tune(write("tune.mid", testsounds::shortMidi(96)));
