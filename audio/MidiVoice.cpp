@@ -58,7 +58,7 @@ std::string fluidError(std::string_view what) {
 } // namespace
 
 MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instruments instruments)
-    : bytes_(bytes) {
+    : bytes_(bytes), reverbTail_(2 * rate) {
     const MidiInfo info = checkMidi(bytes_);
     total_ = info.totalTicks;
     quietFluidLog();
@@ -94,12 +94,15 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
             fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) {
             throw Error(fluidError(std::string("cannot load the sound font ") + font));
         }
-        // The player reads the file only on its first step: take one, silently, to know that
-        // the synthesiser reads it as we do.
+        // The player reads the file only on its first step: take one, silently (nothing may
+        // reach the reverb either), to know that the synthesiser reads it as we do.
         if (!freshPlayer() || fluid_player_play(player_) != FLUID_OK) {
             throw Error(fluidError("cannot load the MIDI file"));
         }
+        const float gain = fluid_synth_get_gain(synth_);
+        fluid_synth_set_gain(synth_, 0.0f);
         fluid_synth_write_float(synth_, kChunk, left_.data(), 0, 1, right_.data(), 0, 1);
+        fluid_synth_set_gain(synth_, gain);
         const bool loaded = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
         const int ticks = fluid_player_get_total_ticks(player_);
         if (!loaded) {
@@ -159,8 +162,14 @@ bool MidiVoice::freshPlayer() {
 }
 
 void MidiVoice::render(float* out, int frames) {
-    if (!playing_ && fluid_synth_get_active_voice_count(synth_) == 0) {
-        return;
+    if (!playing_) {
+        // Idle costs nothing, once the last notes and then the reverb have died away.
+        if (fluid_synth_get_active_voice_count(synth_) > 0) {
+            tailFrames_ = reverbTail_;
+        } else if (tailFrames_ <= 0) {
+            return;
+        }
+        tailFrames_ -= frames;
     }
     for (int done = 0; done < frames;) {
         const int n = std::min(kChunk, frames - done);

@@ -49,6 +49,8 @@ private:
     std::int64_t total_ = 0;
     bool playing_ = false;
     bool paused_ = false;
+    int reverbTail_ = 0; // frames: two seconds
+    int tailFrames_ = 0;
 };
 
 } // namespace audio
