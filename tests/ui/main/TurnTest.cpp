@@ -328,6 +328,13 @@ private slots:
         waitForRest();
         QVERIFY(Form1->soundPlayer(game::SoundPlayer::putplayer).playing());
         QVERIFY(Form1->soundPlayer(game::SoundPlayer::mplayer).playing());
+
+        // The fanfare is the end-of-game dialog's own player.
+        QCOMPARE(&Form1->soundPlayer(game::SoundPlayer::fanfare), &Winner->fanfarePlayer());
+        Form1->sound(game::SoundPlayer::fanfare, game::SoundOp::play);
+        QVERIFY(Winner->fanfarePlayer().playing());
+        Form1->sound(game::SoundPlayer::fanfare, game::SoundOp::stop);
+        QVERIFY(!Winner->fanfarePlayer().playing());
     }
 };
 
