@@ -326,8 +326,9 @@ private slots:
         dice_->add({5, 5, 5, 5, 5});
         clickCup();
         waitForRest();
-        QVERIFY(Form1->soundPlayer(game::SoundPlayer::putplayer).playing());
-        QVERIFY(Form1->soundPlayer(game::SoundPlayer::mplayer).playing());
+        // Played, whether or not the short sounds are over yet.
+        QTRY_VERIFY(Form1->soundPlayer(game::SoundPlayer::putplayer).position() > 0);
+        QTRY_VERIFY(Form1->soundPlayer(game::SoundPlayer::mplayer).position() > 0);
 
         // The fanfare is the end-of-game dialog's own player.
         QCOMPARE(&Form1->soundPlayer(game::SoundPlayer::fanfare), &Winner->fanfarePlayer());
