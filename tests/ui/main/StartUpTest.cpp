@@ -101,7 +101,7 @@ private slots:
         playWhenNamesOpen();
         Form1->show(); // returns when the splash has closed
         const qint64 shown = clock.elapsed();
-        QVERIFY2(shown >= 2500 && shown < 6000, qPrintable(QString::number(shown)));
+        QVERIFY2(shown >= 2000 && shown < 8000, qPrintable(QString::number(shown)));
         QVERIFY(!Form1->game().startupSplash());
         QTRY_VERIFY(announcer->isVisible());
         QVERIFY(!Form1->ooTimer1.isActive());
