@@ -1,0 +1,118 @@
+#include "Driver.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+#include <exception>
+
+namespace e2e {
+
+namespace {
+
+qint64 now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+Driver::Driver(QObject* parent) : QObject(parent) {
+    poll_.setInterval(2);
+    connect(&poll_, &QTimer::timeout, this, &Driver::poll);
+}
+
+void Driver::step(const QString& what, Condition ready, Action act, int timeoutMs) {
+    steps_.push_back({what, std::move(ready), std::move(act), timeoutMs});
+}
+
+void Driver::waitFor(const QString& what, Condition ready, int timeoutMs) {
+    step(
+        what, std::move(ready), [] {}, timeoutMs);
+}
+
+void Driver::insertNext(const QString& what, Condition ready, Action act, int timeoutMs) {
+    const auto at = std::min<std::size_t>(static_cast<std::size_t>(insertAt_), steps_.size());
+    steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(at),
+                  {what, std::move(ready), std::move(act), timeoutMs});
+    ++insertAt_;
+}
+
+void Driver::start() {
+    poll_.start();
+}
+
+void Driver::fail(const QString& message, bool fatal) {
+    const QString line = QStringLiteral("[%1] %2").arg(current_, message);
+    std::fprintf(stderr, "e2e: %s\n", line.toLocal8Bit().constData());
+    failures_ << line;
+    if (fatal && !stopped_) {
+        stopped_ = true;
+        poll_.stop();
+        steps_.clear();
+        // Keeps ending loops: one may start after this (the main loop, when the failure comes
+        // before it runs).
+        auto* stop = new QTimer(this);
+        connect(stop, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        stop->start(50);
+        QCoreApplication::exit(3);
+    }
+}
+
+void Driver::poll() {
+    // The previous action has been scheduled but has not started yet.
+    if (stopped_) {
+        return;
+    }
+    if (watch_) {
+        if (const QString bad = watch_(); !bad.isEmpty()) {
+            fail(bad, true);
+            return;
+        }
+    }
+    if (pending_ || steps_.empty()) {
+        return;
+    }
+    Step& next = steps_.front();
+    if (waitingSince_ < 0) {
+        waitingSince_ = now();
+        current_ = next.what;
+    }
+    bool ready = false;
+    try {
+        ready = next.ready();
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("condition threw: %1").arg(QString::fromUtf8(e.what())), true);
+        return;
+    }
+    if (!ready) {
+        if (now() - waitingSince_ > next.timeoutMs) {
+            fail(QStringLiteral("timed out after %1 ms; %2")
+                     .arg(next.timeoutMs)
+                     .arg(describe_ ? describe_() : QString()),
+                 true);
+        }
+        return;
+    }
+    Action act = std::move(next.act);
+    steps_.pop_front();
+    waitingSince_ = -1;
+    pending_ = true;
+    // A fresh single-shot timer: if the action runs a modal loop, this driver's own timer is not
+    // blocked by it and keeps polling inside that loop. Not a zero timeout, which would post an
+    // event: the action runs among the timers, as a timer handler of the program would, so that a
+    // timer it starts does not fire before the loop it ends has returned.
+    QTimer::singleShot(1, Qt::PreciseTimer, this, [this, act = std::move(act)] {
+        pending_ = false;
+        insertAt_ = 0;
+        if (stopped_) {
+            return;
+        }
+        ++actionsRun_;
+        if (beforeEach_) {
+            beforeEach_();
+        }
+        act();
+    });
+}
+
+} // namespace e2e
