@@ -301,7 +301,8 @@ void Game::newGameReset() {
     cupEnabled_ = true;
     throwsLeft_ = 3;
     markersShown_ = true;
-    nameLabelText_ = {"ИГРОК 1", "ИГРОК 2"};
+    nameLabelText_[0] = "ИГРОК 1";
+    nameLabelText_[1] = "ИГРОК 2";
     nameLabelEnabled_ = {true, false};
     resetting_ = false;
     totals_[0] = 0;
