@@ -23,6 +23,13 @@ Driver::Driver(QObject* parent) : QObject(parent) {
 
 void Driver::step(const QString& what, Condition ready, Action act, int timeoutMs) {
     steps_.push_back({what, std::move(ready), std::move(act), timeoutMs});
+    wake();
+}
+
+void Driver::wake() {
+    if (started_ && !stopped_ && !poll_.isActive()) {
+        poll_.start();
+    }
 }
 
 void Driver::waitFor(const QString& what, Condition ready, int timeoutMs) {
@@ -35,9 +42,11 @@ void Driver::insertNext(const QString& what, Condition ready, Action act, int ti
     steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(at),
                   {what, std::move(ready), std::move(act), timeoutMs});
     ++insertAt_;
+    wake();
 }
 
 void Driver::start() {
+    started_ = true;
     poll_.start();
 }
 
@@ -69,7 +78,12 @@ void Driver::poll() {
             return;
         }
     }
-    if (pending_ || steps_.empty()) {
+    if (pending_) {
+        return;
+    }
+    if (steps_.empty()) {
+        // Nothing to wait for: stop polling until a step is added.
+        poll_.stop();
         return;
     }
     Step& next = steps_.front();

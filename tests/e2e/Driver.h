@@ -64,10 +64,12 @@ private:
     };
 
     void poll();
+    void wake();
 
     std::deque<Step> steps_;
     QTimer poll_;
     qint64 waitingSince_ = -1;
+    bool started_ = false;
     bool pending_ = false;
     bool stopped_ = false;
     int insertAt_ = 0;

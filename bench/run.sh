@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Builds the release preset and measures the game on a private Xvfb against a floor program (a bare
+# Qt window showing the splash picture) measured in the same run: start-up to the splash on the
+# screen, peak memory after a whole game, idle CPU at the table with the music off and on, and the
+# animation timers and the slide of a die. Prints a Markdown table with the targets.
+#
+# Environment: RUNS (start-up runs, 7), MEM_RUNS (3), IDLE_RUNS (1), IDLE_SECONDS (30),
+# ZORVIKI_BUILD_DIR (build/release), JOBS (nproc).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+runs="${RUNS:-7}"
+mem_runs="${MEM_RUNS:-3}"
+idle_runs="${IDLE_RUNS:-1}"
+idle_seconds="${IDLE_SECONDS:-30}"
+build="${ZORVIKI_BUILD_DIR:-build/release}"
+
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
+
+game="$build/app/zorviki"
+floor="$build/bench/floor/zorviki_floor"
+watch="$build/bench/startup/zorviki_startwatch"
+player="$build/bench/game/zorviki_gamebench"
+splash="assets/pictures/splash.png"
+for f in "$game" "$floor" "$watch" "$player"; do
+    [[ -x "$f" ]] || { echo "missing $f" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+bg_pid=""
+cleanup() {
+    [[ -n "$bg_pid" ]] && kill "$bg_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display_no=$((300 + RANDOM % 100))
+while [[ -e "/tmp/.X${display_no}-lock" ]]; do
+    display_no=$((display_no + 1))
+done
+Xvfb ":${display_no}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [[ -e "/tmp/.X11-unix/X${display_no}" ]] && break
+    sleep 0.1
+done
+export DISPLAY=":${display_no}"
+# No sound card is needed: SDL's dummy driver runs the mixer in real time.
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+met() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "met" : "not met" }'; }
+
+# Starts a program in the background; waits until it prints "ready" (or, without a marker, until
+# it has had time to show its window).
+start_waiting() {
+    local out="$1"
+    shift
+    "$@" >"$out" 2>/dev/null &
+    bg_pid=$!
+    for _ in $(seq 1200); do
+        if grep -q '^ready' "$out" 2>/dev/null; then
+            return 0
+        fi
+        kill -0 "$bg_pid" 2>/dev/null || { echo "$* ended early" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "$* never got ready" >&2
+    return 1
+}
+stop_waiting() {
+    kill "$bg_pid" 2>/dev/null || true
+    wait "$bg_pid" 2>/dev/null || true
+    bg_pid=""
+}
+hwm_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Percent of one core used by the waiting program over IDLE_SECONDS, after a settling second.
+idle_percent() {
+    sleep 1
+    local hz before after
+    hz="$(getconf CLK_TCK)"
+    before="$(cpu_ticks "$bg_pid")"
+    sleep "$idle_seconds"
+    after="$(cpu_ticks "$bg_pid")"
+    awk -v d=$((after - before)) -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.3f", 100 * d / hz / s }'
+}
+floor_ready() {
+    # The floor prints nothing: it is ready once its window is up.
+    "$floor" "$splash" >/dev/null 2>&1 &
+    bg_pid=$!
+    sleep 2
+}
+
+echo "measuring start-up ($runs runs each)..." >&2
+"$watch" 516x345 "$floor" "$splash" >/dev/null # warm the caches
+"$watch" 516x345 "$game" >/dev/null
+: >"$work/start-floor"
+: >"$work/start-game"
+for _ in $(seq "$runs"); do
+    "$watch" 516x345 "$floor" "$splash" >>"$work/start-floor"
+    "$watch" 516x345 "$game" >>"$work/start-game"
+done
+start_floor="$(median <"$work/start-floor")"
+start_game="$(median <"$work/start-game")"
+
+echo "measuring memory ($mem_runs runs each)..." >&2
+: >"$work/mem-floor"
+: >"$work/mem-game"
+for _ in $(seq "$mem_runs"); do
+    floor_ready
+    hwm_kib "$bg_pid" >>"$work/mem-floor"
+    stop_waiting
+    start_waiting "$work/out" "$player" memory
+    hwm_kib "$bg_pid" >>"$work/mem-game"
+    stop_waiting
+done
+mem_floor="$(median <"$work/mem-floor")"
+mem_game="$(median <"$work/mem-game")"
+
+echo "measuring idle CPU ($idle_runs x ${idle_seconds} s each)..." >&2
+: >"$work/idle-floor"
+: >"$work/idle-off"
+: >"$work/idle-on"
+for _ in $(seq "$idle_runs"); do
+    floor_ready
+    idle_percent >>"$work/idle-floor"
+    echo >>"$work/idle-floor"
+    stop_waiting
+    start_waiting "$work/out" "$player" idle
+    idle_percent >>"$work/idle-off"
+    echo >>"$work/idle-off"
+    stop_waiting
+    start_waiting "$work/out" "$player" idle music
+    idle_percent >>"$work/idle-on"
+    echo >>"$work/idle-on"
+    stop_waiting
+done
+idle_floor="$(median <"$work/idle-floor")"
+idle_off="$(median <"$work/idle-off")"
+idle_on="$(median <"$work/idle-on")"
+
+echo "measuring the animation..." >&2
+"$player" timing >"$work/timing"
+timing() { awk -v k="$1" -v s="$2" '$1 == k && $2 == s { print $3 }' "$work/timing"; }
+within5() { awk -v v="$1" -v t="$2" 'BEGIN { d = v / t - 1; if (d < 0) d = -d; print (d <= 0.05) ? "met" : "not met" }'; }
+
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+
+echo "| Measure | Зорвики | Floor | Ratio | Target | Result |"
+echo "|---|---|---|---|---|---|"
+r="$(ratio "$start_game" "$start_floor")"
+echo "| Start-up to the splash on screen (median of $runs) | ${start_game} ms | ${start_floor} ms | ${r}x | at most 1.3x | $(met "$r" 1.3) |"
+r="$(ratio "$mem_game" "$mem_floor")"
+echo "| Peak memory at the table after a whole game (VmHWM, median of $mem_runs) | $(mib "$mem_game") | $(mib "$mem_floor") | ${r}x | at most 1.5x | $(met "$r" 1.5) |"
+echo "| Idle CPU at the table, music off (${idle_seconds} s) | ${idle_off} % | ${idle_floor} % | | < 0.5 % | $(awk -v v="$idle_off" 'BEGIN { print (v < 0.5) ? "met" : "not met" }') |"
+echo "| Idle CPU at the table, music on (${idle_seconds} s) | ${idle_on} % | ${idle_floor} % | | < 5 % | $(awk -v v="$idle_on" 'BEGIN { print (v < 5) ? "met" : "not met" }') |"
+for speed in 1:175:normal 10:55:fast 0:1:none; do
+    IFS=: read -r step interval name <<<"$speed"
+    for timer in thrower novo; do
+        v="$(timing "$timer" "$step")"
+        label="Thrower"
+        [[ "$timer" == novo ]] && label="novo"
+        echo "| \`$label\` tick interval, $name speed (median) | ${v} ms | | $(ratio "$v" "$interval")x | ${interval} ms ± 5 % | $(within5 "$v" "$interval") |"
+    done
+done
+echo "| Slide of die 1 into the cup, normal speed (119 steps, median) | $(timing slide 1) ms | | | | |"
+echo "| Slide of die 1 into the cup, fast speed (13 steps, median) | $(timing slide 10) ms | | | | |"

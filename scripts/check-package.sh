@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds the release package and checks it: the files it installs, the AppStream metainfo and the
+# desktop entry, and that the installed launcher starts the game from any directory and shows the
+# splash. On CI (CI=true) the package is installed with apt-get; elsewhere it is unpacked into a
+# temporary root and started from there.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+id=io.github.zorviki.Zorviki
+jobs="${JOBS:-$(nproc)}"
+# The release preset's folder unless told otherwise (a private build folder, say).
+build="${ZORVIKI_BUILD_DIR:-build/release}"
+
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" -j"$jobs"
+rm -f "$build"/zorviki_*.deb
+(cd "$build" && cpack >/dev/null)
+debs=("$build"/zorviki_*.deb)
+deb="${debs[0]}"
+[[ -f "$deb" ]] || { echo "no package was made" >&2; exit 1; }
+echo "package: $deb"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# What the package installs.
+dpkg -x "$deb" "$work/root"
+expected=(
+    usr/bin/zorviki
+    usr/libexec/zorviki/zorviki
+    usr/share/zorviki/sound/druck.wav
+    usr/share/zorviki/sound/Put.wav
+    usr/share/zorviki/sound/SL.mid
+    usr/share/zorviki/sound/type.wav
+    usr/share/zorviki/sound/tada.wav
+    "usr/share/applications/$id.desktop"
+    "usr/share/metainfo/$id.metainfo.xml"
+    "usr/share/icons/hicolor/128x128/apps/$id.png"
+)
+for f in "${expected[@]}"; do
+    [[ -e "$work/root/$f" ]] || fail "the package lacks /$f"
+done
+[[ -x "$work/root/usr/bin/zorviki" ]] || fail "the launcher is not executable"
+echo "depends: $(dpkg-deb -f "$deb" Depends)"
+
+# The metadata, as installed.
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli rejects the metainfo"
+desktop-file-validate "$work/root/usr/share/applications/$id.desktop" ||
+    fail "desktop-file-validate rejects the desktop entry"
+for key in Exec Path; do
+    value="$(sed -n "s/^$key=//p" "$work/root/usr/share/applications/$id.desktop")"
+    [[ "$value" == /usr/* ]] || fail "the desktop entry's $key=$value is not where the package installs"
+    if [[ "$key" == Exec ]]; then
+        [[ -e "$work/root$value" ]] || fail "the desktop entry's Exec=$value is not in the package"
+    else
+        [[ -d "$work/root$value" ]] || fail "the desktop entry's Path=$value is not in the package"
+    fi
+done
+
+# The launcher, installed or unpacked.
+if [[ "${CI:-}" == "true" ]]; then
+    sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb"
+    launcher="$(command -v zorviki)"
+else
+    # The launcher names its folders absolutely; point it at the unpacked tree.
+    launcher="$work/zorviki"
+    sed "s|\"/usr/|\"$work/root/usr/|g" "$work/root/usr/bin/zorviki" >"$launcher"
+    chmod +x "$launcher"
+fi
+echo "launcher: $launcher"
+
+display_no=$((200 + RANDOM % 100))
+while [[ -e "/tmp/.X${display_no}-lock" ]]; do
+    display_no=$((display_no + 1))
+done
+Xvfb ":${display_no}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [[ -e "/tmp/.X11-unix/X${display_no}" ]] && break
+    sleep 0.1
+done
+
+# Started from / so that only the launcher can find the sound folder. There is no sound card here.
+(cd / && exec env DISPLAY=":${display_no}" SDL_AUDIODRIVER=dummy "$launcher" >"$work/game.log" 2>&1) &
+game_pid=$!
+splash=""
+for _ in $(seq 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        break
+    fi
+    for w in $(DISPLAY=":${display_no}" xdotool search --onlyvisible --class zorviki 2>/dev/null); do
+        size="$(DISPLAY=":${display_no}" xwininfo -id "$w" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+        if [[ "$size" == "516x345" ]]; then
+            splash="$w"
+        fi
+    done
+    [[ -n "$splash" ]] && break
+    sleep 0.1
+done
+if [[ -n "$splash" ]]; then
+    echo "the splash is up (window $splash)"
+else
+    if kill -0 "$game_pid" 2>/dev/null; then
+        fail "no 516x345 splash window within 10 s"
+    else
+        wait "$game_pid" && status=0 || status=$?
+        fail "the game ended with status $status before its splash showed: $(cat "$work/game.log")"
+    fi
+fi
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+
+if ((failures)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "package check passed"
