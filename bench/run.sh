@@ -52,6 +52,8 @@ export DISPLAY=":${display_no}"
 # No sound card is needed: SDL's dummy driver runs the mixer in real time.
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -163,13 +165,13 @@ r="$(ratio "$mem_game" "$mem_floor")"
 echo "| Peak memory at the table after a whole game (VmHWM, median of $mem_runs) | $(mib "$mem_game") | $(mib "$mem_floor") | ${r}x | at most 1.5x | $(met "$r" 1.5) |"
 echo "| Idle CPU at the table, music off (${idle_seconds} s) | ${idle_off} % | ${idle_floor} % | | < 0.5 % | $(awk -v v="$idle_off" 'BEGIN { print (v < 0.5) ? "met" : "not met" }') |"
 echo "| Idle CPU at the table, music on (${idle_seconds} s) | ${idle_on} % | ${idle_floor} % | | < 5 % | $(awk -v v="$idle_on" 'BEGIN { print (v < 5) ? "met" : "not met" }') |"
-for speed in 1:175:normal 10:55:fast 0:1:none; do
+for speed in 1:175:"normal speed" 10:55:"fast speed" 0:1:"no delays"; do
     IFS=: read -r step interval name <<<"$speed"
     for timer in thrower novo; do
         v="$(timing "$timer" "$step")"
         label="Thrower"
         [[ "$timer" == novo ]] && label="novo"
-        echo "| \`$label\` tick interval, $name speed (median) | ${v} ms | | $(ratio "$v" "$interval")x | ${interval} ms ± 5 % | $(within5 "$v" "$interval") |"
+        echo "| \`$label\` tick interval, $name (median) | ${v} ms | | $(ratio "$v" "$interval")x | ${interval} ms ± 5 % | $(within5 "$v" "$interval") |"
     done
 done
 echo "| Slide of die 1 into the cup, normal speed (119 steps, median) | $(timing slide 1) ms | | | | |"

@@ -17,8 +17,8 @@ cmake --build "$build" -j"$jobs"
 rm -f "$build"/zorviki_*.deb
 (cd "$build" && cpack >/dev/null)
 debs=("$build"/zorviki_*.deb)
-deb="${debs[0]}"
-[[ -f "$deb" ]] || { echo "no package was made" >&2; exit 1; }
+[[ -f "${debs[0]}" ]] || { echo "no package was made" >&2; exit 1; }
+deb="$(realpath "${debs[0]}")"
 echo "package: $deb"
 
 work="$(mktemp -d)"
@@ -76,7 +76,7 @@ done
 if [[ "${CI:-}" == "true" ]]; then
     sudo=""
     [[ $(id -u) -ne 0 ]] && sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb"
     launcher="$(command -v zorviki)"
 else
     # The launcher names its folders absolutely; point it at the unpacked tree.
