@@ -38,16 +38,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display_no=$((300 + RANDOM % 100))
-while [[ -e "/tmp/.X${display_no}-lock" ]]; do
-    display_no=$((display_no + 1))
-done
-Xvfb ":${display_no}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and prints its number once it takes connections; without a
+# reset it stays up between the programs measured one after another.
+Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -e "/tmp/.X11-unix/X${display_no}" ]] && break
+for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
     sleep 0.1
 done
+display_no="$(head -n1 "$work/display")"
+[[ -n "$display_no" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":${display_no}"
 # No sound card is needed: SDL's dummy driver runs the mixer in real time.
 export SDL_AUDIODRIVER=dummy
