@@ -421,6 +421,11 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::ooTimer1Timer() {
+    // The splash arms this timer from inside its own modal loop, which may still run a due timer
+    // before the first showing has mapped this window: the names dialog waits for the table.
+    if (!isVisible()) {
+        return;
+    }
     ooTimer1.stop();
     setEnabled(false);
     enternames->exec();

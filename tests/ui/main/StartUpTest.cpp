@@ -76,7 +76,9 @@ private slots:
         QTRY_VERIFY(announcer->isVisible());
         QVERIFY(tableDisabledUnderNames);
         QTest::qWait(50);
-        QCOMPARE(ooTicks.count(), 1);
+        // A tick that comes while the table is not yet mapped waits for it; the first tick with
+        // the table up opens the names dialog and stops the timer for good.
+        QVERIFY(ooTicks.count() >= 1);
         QVERIFY(!Form1->ooTimer1.isActive());
 
         const QPoint centre = Form1->screen()->availableGeometry().center();
@@ -93,6 +95,23 @@ private slots:
         QTest::mouseClick(announcer->ui.Button1, Qt::LeftButton);
         QVERIFY(!announcer->isVisible());
         QVERIFY(Form1->isEnabled());
+    }
+
+    // The splash arms the timer inside its own modal loop, before the table is mapped; a tick
+    // that comes then must not open the names dialog over an absent table.
+    void namesDialogWaitsForTheTable() {
+        bool opened = false;
+        QTimer::singleShot(20, [&] {
+            if (enternames->isVisible()) {
+                opened = true;
+                namesPlayButton()->click();
+            }
+        });
+        Form1->ooTimer1.start();
+        QTest::qWait(40);
+        QVERIFY(!opened);
+        QVERIFY(Form1->ooTimer1.isActive());
+        Form1->ooTimer1.stop();
     }
 
     void splashClosesByItself() {
