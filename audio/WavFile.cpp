@@ -128,22 +128,22 @@ std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
     if (rw == nullptr) {
         throw Error(sdlError("cannot read the WAV file"));
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* raw = nullptr;
     Uint32 rawBytes = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawBytes) == nullptr) {
+    if (SDL_LoadWAV_RW(rw, 1, &source, &raw, &rawBytes) == nullptr) {
         throw Error(sdlError("cannot decode the WAV file"));
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(raw, &SDL_FreeWAV);
 
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate);
+        SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_F32SYS, 2, rate);
     if (stream == nullptr) {
         throw Error(sdlError("cannot convert the WAV file"));
     }
     std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> streamOwned(
         stream, &SDL_FreeAudioStream);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const int frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
     const Uint32 whole = rawBytes - rawBytes % static_cast<Uint32>(frameBytes);
     if (whole == 0) {
         return {}; // a WAV file may hold no sound at all
