@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -168,6 +169,7 @@ private:
     e2e::Table table_;
     std::array<int, 5> expectedDice_{};
     Snapshot beforeClose_;
+    QElapsedTimer typed_;
     QString throwShot_;
     QString endShot_;
 };
@@ -201,6 +203,12 @@ void WholeGameTest::splashAndNames() {
             e2e::typeText(edit2, QStringLiteral("боря"));
             check(edit2->text() == QStringLiteral("БОРЯ"),
                   "Edit2 shows '" + edit2->text() + "' after typing 'боря'");
+            typed_.start();
+        });
+    // The names are on the screen once the dialog has been repainted.
+    d.step(
+        "\"Играть !\"", [this] { return typed_.isValid() && typed_.elapsed() > 200; },
+        [] {
             e2e::saveShot("02-names");
             QTest::mouseClick(e2e::named(enternames, "BitBtn1"), Qt::LeftButton);
         });
