@@ -22,7 +22,9 @@ display_no=$((90 + RANDOM % 100))
 while [[ -e "/tmp/.X${display_no}-lock" ]]; do
     display_no=$((display_no + 1))
 done
-Xvfb ":${display_no}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: without it the server resets whenever its last client leaves, and a test that connects
+# at that moment fails.
+Xvfb ":${display_no}" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export ZORVIKI_TEST_DISPLAY=":${display_no}"
 for _ in $(seq 50); do
@@ -32,3 +34,6 @@ done
 
 export SDL_AUDIODRIVER=dummy
 ctest --preset test --output-on-failure "$@"
+
+# The Debian package: built from the release preset, installed (on CI) and started.
+bash scripts/check-package.sh

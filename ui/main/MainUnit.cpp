@@ -104,6 +104,9 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     musplayer_ = std::make_unique<audio::SoundPlayer>("sound/SL.mid");
     MediaPlayer1_ = std::make_unique<audio::SoundPlayer>("sound/type.wav");
 
+    // Coarse timers may fire up to 5 % early, which the animation's pace would show.
+    Thrower.setTimerType(Qt::PreciseTimer);
+    novo.setTimerType(Qt::PreciseTimer);
     Thrower.setInterval(175);
     novo.setInterval(175);
     ooTimer1.setInterval(1);
