@@ -76,7 +76,7 @@ done
 if [[ "${CI:-}" == "true" ]]; then
     sudo=""
     [[ $(id -u) -ne 0 ]] && sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall "$deb"
     launcher="$(command -v zorviki)"
 else
     # The launcher names its folders absolutely; point it at the unpacked tree.
