@@ -90,9 +90,8 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
         if (synth_ == nullptr) {
             throw Error(fluidError("cannot start the synthesiser"));
         }
-        if (instruments == Instruments::GeneralMidi &&
-            fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) {
-            throw Error(fluidError(std::string("cannot load the sound font ") + font));
+        if (instruments == Instruments::GeneralMidi) {
+            font_ = font;
         }
         // The player reads the file only on its first step: take one, silently (nothing may
         // reach the reverb either), to know that the synthesiser reads it as we do.
@@ -194,6 +193,17 @@ void MidiVoice::halt() {
     fluid_synth_all_notes_off(synth_, -1);
     playing_ = false;
     paused_ = false;
+}
+
+void MidiVoice::prepare() {
+    if (font_ == nullptr) {
+        return;
+    }
+    // The synthesiser's calls lock it, so the output thread may go on meanwhile; it renders
+    // nothing of ours until play(). A font that is there but damaged leaves the tune silent, as
+    // a failed play does.
+    fluid_synth_sfload(synth_, font_, 1);
+    font_ = nullptr;
 }
 
 void MidiVoice::play() {

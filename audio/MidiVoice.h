@@ -18,7 +18,9 @@ public:
         None,        // plays silently: for driving the sequencer alone, as the fuzzer does
     };
 
-    // Checks the file, loads the sound font and the tune. Throws audio::Error.
+    // Checks the file and the tune, and that the sound font is there. Throws audio::Error.
+    // The sound font itself (tens of milliseconds and megabytes) is loaded when the tune is
+    // first played.
     MidiVoice(const std::vector<std::uint8_t>& bytes, int rate,
               Instruments instruments = Instruments::GeneralMidi);
     ~MidiVoice() override;
@@ -26,6 +28,7 @@ public:
     MidiVoice& operator=(const MidiVoice&) = delete;
 
     void render(float* out, int frames) override;
+    void prepare() override;
     void play() override;
     void stop() override;
     void rewind() override;
@@ -44,6 +47,7 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
+    const char* font_ = nullptr; // not yet loaded; null once loaded, or with no instruments
     std::array<float, kChunk> left_{};
     std::array<float, kChunk> right_{};
     std::int64_t total_ = 0;

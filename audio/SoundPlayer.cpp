@@ -95,6 +95,7 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::play() {
+    voice_->prepare();
     OutputDevice::Lock lock(*device_);
     voice_->play();
 }
@@ -110,6 +111,7 @@ void SoundPlayer::rewind() {
 }
 
 void SoundPlayer::togglePause() {
+    voice_->prepare();
     OutputDevice::Lock lock(*device_);
     voice_->togglePause();
 }

@@ -12,6 +12,9 @@ public:
     // Adds `frames` frames of interleaved stereo float samples to `out`.
     virtual void render(float* out, int frames) = 0;
 
+    // Called without the device lock before play() and togglePause(): slow set-up that may be
+    // put off until a sound is first wanted goes here, so the other voices keep sounding.
+    virtual void prepare() {}
     virtual void play() = 0;
     virtual void stop() = 0;
     virtual void rewind() = 0;
