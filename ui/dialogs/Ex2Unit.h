@@ -1,26 +1,19 @@
 #pragma once
 
+#include "Confirmation.h"
 #include "ui_Ex2Unit.h"
 
-#include <QDialog>
-
-// "Выход из программы", asked from the names and the end-of-game dialogs.
-class Texiter2 : public QDialog {
+// "Выход из программы", asked from the names and the end-of-game dialogs. It leaves the music
+// alone: the tune is already stopped under those dialogs.
+class Texiter2 : public Confirmation {
     Q_OBJECT
 
 public:
     explicit Texiter2(QWidget* parent = nullptr);
 
-    void reject() override;
-    void setVisible(bool visible) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FormShow();
-    void BitBtn1Click();
-    void yesClick();
+    void BitBtn1Click() override;
+    void yesClick() override;
 
     Ui::Texiter2 ui;
 };

@@ -1,28 +1,24 @@
 #pragma once
 
+#include "Confirmation.h"
 #include "ui_ExitUnit.h"
 
-#include <QDialog>
-
 // "Выход из программы", asked when the main window is to be closed.
-class Texiter1 : public QDialog {
+class Texiter1 : public Confirmation {
     Q_OBJECT
 
 public:
     explicit Texiter1(QWidget* parent = nullptr);
 
     void done(int result) override;
-    void reject() override;
-    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void FormClose();
-    void BitBtn1Click();
-    void yesClick();
+    void BitBtn1Click() override;
+    void yesClick() override;
 
     Ui::Texiter1 ui;
 };

@@ -1,56 +1,29 @@
 #include "renewer.h"
 
-#include "DialogKit.h"
 #include "MainUnit.h"
-
-#include <QPushButton>
-#include <QShowEvent>
 
 Texiter3* exiter3 = nullptr;
 
-Texiter3::Texiter3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+Texiter3::Texiter3(QWidget* parent) : Confirmation(parent) {
     ui.setupUi(this);
-    dialogs::fitToText({ui.Label1});
-    connect(ui.BitBtn1, &QPushButton::clicked, this, &Texiter3::BitBtn1Click);
-    connect(ui.yes, &QPushButton::clicked, this, &Texiter3::yesClick);
-}
-
-void Texiter3::setVisible(bool visible) {
-    if (visible) {
-        dialogs::centreOnScreen(*this);
-    }
-    QDialog::setVisible(visible);
-}
-
-void Texiter3::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
+    bind(ui.BitBtn1, ui.yes, ui.Dice6, ui.Label1);
 }
 
 void Texiter3::FormShow() {
-    ui.Dice6->setPixmap(dialogs::randomFace());
-    ui.BitBtn1->setFocus();
+    Confirmation::FormShow();
     Form1->game().confirmationShown();
 }
 
 void Texiter3::done(int result) {
     FormClose();
-    QDialog::done(result);
+    Confirmation::done(result);
 }
 
 void Texiter3::FormClose() {
     Form1->game().confirmationClosed();
 }
 
-// Escape and the window manager's close both answer No.
-void Texiter3::reject() {
-    done(No);
-}
-
+// Escape and the window manager's close come here too, and answer No.
 void Texiter3::BitBtn1Click() {
     done(No);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Confirmation.h"
 #include "ui_renewer.h"
 
-#include <QDialog>
-
 // "Рестарт": asks whether the game in progress may be abandoned.
-class Texiter3 : public QDialog {
+class Texiter3 : public Confirmation {
     Q_OBJECT
 
 public:
@@ -16,17 +15,14 @@ public:
     explicit Texiter3(QWidget* parent = nullptr);
 
     void done(int result) override;
-    void reject() override;
-    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void FormClose();
-    void BitBtn1Click();
-    void yesClick();
+    void BitBtn1Click() override;
+    void yesClick() override;
 
     Ui::Texiter3 ui;
 };
