@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
+    libsdl2-dev libjack-jackd2-dev libfluidsynth-dev timgm6mb-soundfont
     fonts-liberation2 fonts-wine fonts-sil-andika fonts-dejavu-core
 )
 if [[ "${1:-}" == "--test" ]]; then
