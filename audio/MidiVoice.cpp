@@ -235,6 +235,10 @@ void MidiVoice::togglePause() {
     }
 }
 
+bool MidiVoice::sounding() const {
+    return playing_ || tailFrames_ > 0 || fluid_synth_get_active_voice_count(synth_) > 0;
+}
+
 std::int64_t MidiVoice::position() const {
     if (player_ == nullptr) {
         return 0;

@@ -36,6 +36,7 @@ public:
     std::int64_t position() const override;
     std::int64_t length() const override { return total_; }
     bool playing() const override { return playing_; }
+    bool sounding() const override;
 
 private:
     static constexpr int kChunk = 512;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,9 +15,12 @@ namespace audio {
 
 namespace {
 
-constexpr int kRate = 44100;
 // About 12 ms: a sound starts promptly after play().
 constexpr Uint16 kBufferFrames = 512;
+// Long enough that the sounds of one throw share one opening of the output.
+constexpr int kIdleFrames = 3 * OutputDevice::kRate;
+// How often an output that cannot be opened is tried again while a sound wants it.
+constexpr auto kRetry = std::chrono::milliseconds(250);
 
 // Players are created and destroyed on the user-interface thread only.
 std::weak_ptr<OutputDevice>& shared() {
@@ -36,11 +40,38 @@ std::shared_ptr<OutputDevice> OutputDevice::acquire() {
 }
 
 OutputDevice::OutputDevice() {
+    {
+        const std::lock_guard lock(openLock_);
+        std::string error;
+        if (!open(&error)) {
+            throw Error(error);
+        }
+    }
+    keeper_ = std::thread([this] { keep(); });
+}
+
+OutputDevice::~OutputDevice() {
+    {
+        const std::lock_guard lock(askLock_);
+        quit_ = true;
+    }
+    asked_.notify_one();
+    keeper_.join();
+    const std::lock_guard lock(openLock_);
+    close();
+}
+
+bool OutputDevice::open(std::string* error) {
     // The audio subsystem brings SDL's event subsystem along, which would otherwise turn SIGINT and
     // SIGTERM into events that nobody reads, and the game could no longer be ended by a signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Started afresh with every opening: a driver whose server went away keeps its dead connection
+    // until it is shut down.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        throw Error(std::string("Cannot start the audio system: ") + SDL_GetError());
+        if (error != nullptr) {
+            *error = std::string("Cannot start the audio system: ") + SDL_GetError();
+        }
+        return false;
     }
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -49,20 +80,37 @@ OutputDevice::OutputDevice() {
     want.samples = kBufferFrames;
     want.callback = &OutputDevice::callback;
     want.userdata = this;
+    SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware wants, so we always mix float
     // stereo at kRate.
-    id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
-    if (id_ == 0) {
-        std::string text = SDL_GetError();
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        if (error != nullptr) {
+            *error = std::string("Cannot open the audio output: ") + SDL_GetError();
+        }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw Error("Cannot open the audio output: " + text);
+        return false;
     }
-    SDL_PauseAudioDevice(id_, 0);
+    {
+        const std::lock_guard lock(mixLock_);
+        silentFrames_ = 0;
+    }
+    requested_ = false;
+    id_ = id;
+    SDL_PauseAudioDevice(id, 0);
+    return true;
 }
 
-OutputDevice::~OutputDevice() {
-    SDL_CloseAudioDevice(id_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void OutputDevice::close() {
+    const SDL_AudioDeviceID id = id_.exchange(0);
+    if (id != 0) {
+        SDL_CloseAudioDevice(id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool OutputDevice::isOpen() const {
+    return id_ != 0;
 }
 
 void OutputDevice::add(Voice* voice) {
@@ -75,11 +123,95 @@ void OutputDevice::remove(Voice* voice) {
     voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
+void OutputDevice::wake() {
+    const std::lock_guard lock(openLock_);
+    if (id_ != 0) {
+        return;
+    }
+    {
+        const std::lock_guard mix(mixLock_);
+        if (!sounding()) {
+            return; // paused
+        }
+    }
+    if (open(nullptr)) {
+        return;
+    }
+    // No output now (the sound server may be restarting): the keeper tries again.
+    {
+        const std::lock_guard ask(askLock_);
+        request_ = true;
+    }
+    asked_.notify_one();
+}
+
+bool OutputDevice::sounding() const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [](const Voice* v) { return v->sounding(); });
+}
+
 void OutputDevice::callback(void* self, Uint8* stream, int len) {
     auto* device = static_cast<OutputDevice*>(self);
     const int frames = len / static_cast<int>(sizeof(float) * kChannels);
     std::memset(stream, 0, static_cast<std::size_t>(len));
-    device->mix(reinterpret_cast<float*>(stream), frames);
+    bool idle = false;
+    {
+        const std::lock_guard lock(device->mixLock_);
+        device->mix(reinterpret_cast<float*>(stream), frames);
+        device->silentFrames_ = device->sounding() ? 0 : device->silentFrames_ + frames;
+        idle = device->silentFrames_ >= kIdleFrames;
+    }
+    // A lost output goes on calling us with nowhere to send the sound.
+    const bool lost = SDL_GetAudioDeviceStatus(device->id_) == SDL_AUDIO_STOPPED;
+    if ((idle || lost) && !device->requested_.exchange(true)) {
+        {
+            const std::lock_guard ask(device->askLock_);
+            device->request_ = true;
+        }
+        device->asked_.notify_one();
+    }
+}
+
+void OutputDevice::keep() {
+    bool retry = false;
+    std::unique_lock ask(askLock_);
+    for (;;) {
+        const auto due = [this] { return quit_ || request_; };
+        if (retry) {
+            asked_.wait_for(ask, kRetry, due);
+        } else {
+            asked_.wait(ask, due);
+        }
+        if (quit_) {
+            return;
+        }
+        request_ = false;
+        ask.unlock();
+        retry = service();
+        ask.lock();
+    }
+}
+
+// Closes an output that is lost, or idle with nothing about to sound; opens one for a sound that
+// wants it. True while a sound wants an output that cannot be opened.
+bool OutputDevice::service() {
+    const std::lock_guard lock(openLock_);
+    requested_ = false;
+    if (id_ != 0) {
+        if (SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED) {
+            const std::lock_guard mix(mixLock_);
+            if (silentFrames_ < kIdleFrames) {
+                return false; // a sound has started since the output asked
+            }
+        }
+        close();
+    }
+    bool wanted = false;
+    {
+        const std::lock_guard mix(mixLock_);
+        wanted = sounding();
+    }
+    return wanted && !open(nullptr);
 }
 
 void OutputDevice::mix(float* out, int frames) {

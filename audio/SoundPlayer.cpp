@@ -96,8 +96,11 @@ SoundPlayer::~SoundPlayer() {
 
 void SoundPlayer::play() {
     voice_->prepare();
-    OutputDevice::Lock lock(*device_);
-    voice_->play();
+    {
+        OutputDevice::Lock lock(*device_);
+        voice_->play();
+    }
+    device_->wake();
 }
 
 void SoundPlayer::stop() {
@@ -112,8 +115,11 @@ void SoundPlayer::rewind() {
 
 void SoundPlayer::togglePause() {
     voice_->prepare();
-    OutputDevice::Lock lock(*device_);
-    voice_->togglePause();
+    {
+        OutputDevice::Lock lock(*device_);
+        voice_->togglePause();
+    }
+    device_->wake();
 }
 
 std::int64_t SoundPlayer::position() const {

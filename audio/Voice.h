@@ -22,6 +22,8 @@ public:
     virtual std::int64_t position() const = 0;
     virtual std::int64_t length() const = 0;
     virtual bool playing() const = 0;
+    // Whether render() adds anything now: while not, the output may be closed.
+    virtual bool sounding() const = 0;
 };
 
 } // namespace audio

@@ -21,6 +21,7 @@ public:
     std::int64_t position() const override { return static_cast<std::int64_t>(frame_); }
     std::int64_t length() const override { return static_cast<std::int64_t>(frames()); }
     bool playing() const override { return playing_; }
+    bool sounding() const override { return playing_; }
 
 private:
     std::size_t frames() const { return samples_.size() / 2; }

@@ -15,6 +15,7 @@ if [[ "${1:-}" == "--test" ]]; then
         xvfb xauth x11-utils xdotool imagemagick
         clang-14 libclang-rt-14-dev
         appstream desktop-file-utils dpkg-dev sox
+        pulseaudio pulseaudio-utils
     )
 fi
 
