@@ -1,6 +1,6 @@
 #include "MidiFile.h"
 
-#include "SoundPlayer.h"
+#include "Error.h"
 
 #include <algorithm>
 #include <cstring>

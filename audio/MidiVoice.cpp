@@ -1,7 +1,7 @@
 #include "MidiVoice.h"
 
+#include "Error.h"
 #include "MidiFile.h"
-#include "SoundPlayer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "OutputDevice.h"
 
-#include "SoundPlayer.h"
+#include "Error.h"
 #include "Voice.h"
 
 #include <SDL.h>

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "Error.h"
+
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace audio {
-
-// A sound file that cannot be opened, or no output device. The text is the audio system's.
-class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class OutputDevice;
 class Voice;

@@ -1,6 +1,6 @@
 #include "WavFile.h"
 
-#include "SoundPlayer.h"
+#include "Error.h"
 
 #include <SDL.h>
 

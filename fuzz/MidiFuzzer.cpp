@@ -1,8 +1,8 @@
 // Opening a MIDI file: our check of every event, then the synthesiser's own parser and sequencer
 // on what the check lets through. Without instruments, so that each input costs milliseconds.
+#include "audio/Error.h"
 #include "audio/MidiFile.h"
 #include "audio/MidiVoice.h"
-#include "audio/SoundPlayer.h"
 
 #include <array>
 #include <cstddef>

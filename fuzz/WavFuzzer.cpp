@@ -1,6 +1,6 @@
 // Opening a WAV file: the header check, SDL's decoder and the conversion to the output format,
 // then playing the result through to its end.
-#include "audio/SoundPlayer.h"
+#include "audio/Error.h"
 #include "audio/WavFile.h"
 #include "audio/WavVoice.h"
 
