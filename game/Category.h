@@ -25,6 +25,13 @@ enum class Category : std::uint8_t {
 inline constexpr int kCategoryCount = 12;
 inline constexpr int kDiceCount = 5;
 inline constexpr int kPlayerCount = 2;
+inline constexpr int kThrowsPerTurn = 3;
+
+// The five dice by position: each a face from 1 to 6, or 0 while the die is in the cup.
+using Dice = std::array<std::uint8_t, kDiceCount>;
+
+// The points text of a category that scores nothing; it counts as zero.
+inline constexpr char kNoPoints[] = "--";
 
 inline constexpr std::array<Category, kCategoryCount> kAllCategories = {
     Category::Zorvik, Category::BigStraight, Category::SmallStraight, Category::FullHouse,

@@ -32,7 +32,7 @@ void Game::formCreate() {
     diceOnTable_ = {};
     totals_ = {};
     currentPlayer_ = 1;
-    throwsLeft_ = 3;
+    throwsLeft_ = kThrowsPerTurn;
     animationStep_ = 1;
     startupSplash_ = true;
     musonClick();
@@ -41,8 +41,8 @@ void Game::formCreate() {
 void Game::formShow() {
     markersShown_ = true;
     for (auto c : kAllCategories) {
-        at(2, c).boxEnabled = false;
-        at(2, c).labelEnabled = false;
+        mutableEntry(2, c).boxEnabled = false;
+        mutableEntry(2, c).labelEnabled = false;
     }
 }
 
@@ -51,7 +51,7 @@ const SheetEntry& Game::entry(int player, Category c) const {
     return sheets_[slot(player)][static_cast<std::size_t>(index(c))];
 }
 
-SheetEntry& Game::at(int player, Category c) {
+SheetEntry& Game::mutableEntry(int player, Category c) {
     checkPlayer(player);
     return sheets_[slot(player)][static_cast<std::size_t>(index(c))];
 }
@@ -79,7 +79,7 @@ void Game::setMoveBar(int position) {
 }
 
 void Game::setTicked(int player, Category c, bool ticked) {
-    auto& e = at(player, c);
+    auto& e = mutableEntry(player, c);
     if (e.ticked == ticked) {
         return;
     }
@@ -89,9 +89,9 @@ void Game::setTicked(int player, Category c, bool ticked) {
 }
 
 void Game::commit(int player, Category c) {
-    auto& e = at(player, c);
+    auto& e = mutableEntry(player, c);
     const std::string text = e.points;
-    if (text != "--") {
+    if (text != kNoPoints) {
         totals_[slot(player)] += std::stoi(text);
     }
     e.boxEnabled = false;
@@ -107,10 +107,10 @@ void Game::moveBarChange() {
     for (int p = 1; p <= 2; ++p) {
         nameLabelEnabled_[slot(p)] = !nameLabelEnabled_[slot(p)];
         for (auto c : kAllCategories) {
-            auto& e = at(p, c);
+            auto& e = mutableEntry(p, c);
             if (!e.ticked) {
                 e.boxEnabled = !e.boxEnabled;
-                e.points = "--";
+                e.points = kNoPoints;
                 e.labelEnabled = !e.labelEnabled;
             }
         }
@@ -120,11 +120,11 @@ void Game::moveBarChange() {
     // A throw still animating must not land for the next player.
     putCupAtRest();
     cupEnabled_ = true;
-    throwsLeft_ = 3;
+    throwsLeft_ = kThrowsPerTurn;
     currentPlayer_ = other(currentPlayer_);
     markersShown_ = true;
     view_.prepareAnnouncer(currentPlayer_);
-    effect(SoundPlayer::MediaPlayer1, SoundOp::play);
+    effect(Sound::MediaPlayer1, SoundOp::play);
     chpecksClick();
 }
 
@@ -132,10 +132,10 @@ void Game::chpecksClick() {
     if (gameOver_) {
         // Repair branch: the play-again reset clears the boxes in sheet order, and the two
         // hand-overs it causes would otherwise leave Zorvik on the wrong sheet.
-        at(1, Category::Zorvik).boxEnabled = true;
-        at(1, Category::Zorvik).labelEnabled = true;
-        at(2, Category::Zorvik).boxEnabled = false;
-        at(2, Category::Zorvik).labelEnabled = false;
+        mutableEntry(1, Category::Zorvik).boxEnabled = true;
+        mutableEntry(1, Category::Zorvik).labelEnabled = true;
+        mutableEntry(2, Category::Zorvik).boxEnabled = false;
+        mutableEntry(2, Category::Zorvik).labelEnabled = false;
         sumText_ = {"0", "0"};
         return;
     }
@@ -193,8 +193,8 @@ void Game::throwerTick() {
         cupTop_ -= 20;
     } else if (fc == 2 || fc == 4 || fc == 6) {
         cupTop_ += 20;
-        view_.sound(SoundPlayer::mplayer, SoundOp::rewind);
-        effect(SoundPlayer::mplayer, SoundOp::play);
+        view_.sound(Sound::mplayer, SoundOp::rewind);
+        effect(Sound::mplayer, SoundOp::play);
     } else {
         cupFrame_ = fc - 6;
     }
@@ -213,14 +213,14 @@ void Game::land() {
         }
         diceOnTable_[dieSlot(d)] = face;
         view_.dieLanded(d);
-        effect(SoundPlayer::putplayer, SoundOp::play);
+        effect(Sound::putplayer, SoundOp::play);
         if (animationStep_ != 0) {
             view_.pause(250 / animationStep_);
         }
     }
     const auto counts = countFaces(diceOnTable_);
     for (auto c : kAllCategories) {
-        auto& e = at(currentPlayer_, c);
+        auto& e = mutableEntry(currentPlayer_, c);
         if (!e.ticked) {
             e.points = pointsText(c, counts);
         }
@@ -253,7 +253,7 @@ void Game::diceClick(int die) {
         view_.dieMoved(die);
     }
     diceOnTable_[dieSlot(die)] = 0;
-    effect(SoundPlayer::mplayer, SoundOp::play);
+    effect(Sound::mplayer, SoundOp::play);
     cupEnabled_ = true;
 }
 
@@ -267,7 +267,7 @@ void Game::chooseSpeed(int step) {
 void Game::confirmNames(const std::string& name1, const std::string& name2) {
     playerNames_[0] = "ИГРОК 1";
     totals_ = {};
-    throwsLeft_ = 3;
+    throwsLeft_ = kThrowsPerTurn;
     playerNames_[1] = "ИГРОК 2";
     if (!name1.empty()) {
         playerNames_[0] = name1;
@@ -288,8 +288,8 @@ void Game::newGameReset() {
     for (int p = 1; p <= 2; ++p) {
         for (auto c : kAllCategories) {
             setTicked(p, c, false);
-            auto& e = at(p, c);
-            e.points = "--";
+            auto& e = mutableEntry(p, c);
+            e.points = kNoPoints;
             e.boxEnabled = p == 1;
             e.labelEnabled = p == 1;
         }
@@ -299,7 +299,7 @@ void Game::newGameReset() {
     // A throw still animating must not land in the new game.
     putCupAtRest();
     cupEnabled_ = true;
-    throwsLeft_ = 3;
+    throwsLeft_ = kThrowsPerTurn;
     markersShown_ = true;
     nameLabelText_[0] = "ИГРОК 1";
     nameLabelText_[1] = "ИГРОК 2";
@@ -320,7 +320,7 @@ void Game::playAgainReset() {
     }
     for (int p = 1; p <= 2; ++p) {
         for (auto c : kAllCategories) {
-            at(p, c).points = "--";
+            mutableEntry(p, c).points = kNoPoints;
         }
     }
     sumText_ = {"0", "0"};
@@ -337,7 +337,7 @@ Outcome Game::outcome() const {
     return Outcome::Draw;
 }
 
-void Game::effect(SoundPlayer player, SoundOp op) {
+void Game::effect(Sound player, SoundOp op) {
     if (zvuk_) {
         view_.sound(player, op);
     }
@@ -345,7 +345,7 @@ void Game::effect(SoundPlayer player, SoundOp op) {
 
 void Game::music(SoundOp op) {
     if (muson_) {
-        view_.sound(SoundPlayer::musplayer, op);
+        view_.sound(Sound::musplayer, op);
     }
 }
 
@@ -356,36 +356,36 @@ void Game::zvukClick() {
 void Game::musonClick() {
     muson_ = !muson_;
     if (muson_) {
-        view_.sound(SoundPlayer::musplayer, SoundOp::rewind);
-        view_.sound(SoundPlayer::musplayer, SoundOp::play);
+        view_.sound(Sound::musplayer, SoundOp::rewind);
+        view_.sound(Sound::musplayer, SoundOp::play);
     } else {
-        view_.sound(SoundPlayer::musplayer, SoundOp::stop);
+        view_.sound(Sound::musplayer, SoundOp::stop);
     }
 }
 
 void Game::musicLoopTick() {
     if (view_.musicAtEnd()) {
-        view_.sound(SoundPlayer::musplayer, SoundOp::rewind);
+        view_.sound(Sound::musplayer, SoundOp::rewind);
         music(SoundOp::play);
     }
 }
 
 void Game::winnerShown() {
     if (muson_) {
-        view_.sound(SoundPlayer::musplayer, SoundOp::stop);
-        view_.sound(SoundPlayer::fanfare, SoundOp::rewind);
-        view_.sound(SoundPlayer::fanfare, SoundOp::play);
+        view_.sound(Sound::musplayer, SoundOp::stop);
+        view_.sound(Sound::fanfare, SoundOp::rewind);
+        view_.sound(Sound::fanfare, SoundOp::play);
     }
 }
 
 void Game::winnerClosed() {
     if (muson_) {
-        view_.sound(SoundPlayer::fanfare, SoundOp::stop);
+        view_.sound(Sound::fanfare, SoundOp::stop);
     }
 }
 
 void Game::namesShown() {
-    view_.sound(SoundPlayer::musplayer, SoundOp::stop);
+    view_.sound(Sound::musplayer, SoundOp::stop);
 }
 
 void Game::namesHidden() {

@@ -12,7 +12,7 @@
 namespace game {
 
 // The five sound players of the program.
-enum class SoundPlayer : std::uint8_t {
+enum class Sound : std::uint8_t {
     mplayer,      // the cup's rattle, also a die dropping back into the cup
     putplayer,    // a die landing on the table
     musplayer,    // the background tune
@@ -29,7 +29,7 @@ enum class Outcome : std::uint8_t { Player1Wins, Player2Wins, Draw };
 class View {
 public:
     virtual ~View() = default;
-    virtual void sound(SoundPlayer player, SoundOp op) = 0;
+    virtual void sound(Sound player, SoundOp op) = 0;
     // Whether the tune has played to its end (its position equals its length).
     virtual bool musicAtEnd() = 0;
     // A die has just landed: show it at once, before the next one is drawn.
@@ -50,7 +50,7 @@ public:
 struct SheetEntry {
     bool ticked = false;
     bool boxEnabled = true;
-    std::string points = "--";
+    std::string points = kNoPoints;
     bool labelEnabled = true;
 };
 
@@ -67,7 +67,7 @@ public:
     // ---- state ----
     int currentPlayer() const { return currentPlayer_; }
     int throwsLeft() const { return throwsLeft_; }
-    const std::array<std::uint8_t, kDiceCount>& diceOnTable() const { return diceOnTable_; }
+    const Dice& diceOnTable() const { return diceOnTable_; }
     std::int32_t total(int player) const { return totals_[slot(player)]; }
     const std::string& playerName(int player) const { return playerNames_[slot(player)]; }
     bool gameOver() const { return gameOver_; }
@@ -149,22 +149,22 @@ public:
 private:
     static std::size_t slot(int player) { return static_cast<std::size_t>(player - 1); }
     static std::size_t dieSlot(int die) { return static_cast<std::size_t>(die - 1); }
-    SheetEntry& at(int player, Category c);
+    SheetEntry& mutableEntry(int player, Category c);
 
     void commit(int player, Category c);
     void moveBarChange();
     void chpecksClick();
     void land();
     void putCupAtRest();
-    void effect(SoundPlayer player, SoundOp op);
+    void effect(Sound player, SoundOp op);
     void music(SoundOp op);
 
     View& view_;
     std::unique_ptr<DieSource> dice_;
 
     int currentPlayer_ = 1;
-    int throwsLeft_ = 3;
-    std::array<std::uint8_t, kDiceCount> diceOnTable_{};
+    int throwsLeft_ = kThrowsPerTurn;
+    Dice diceOnTable_{};
     std::array<std::int32_t, kPlayerCount> totals_{};
     std::array<std::string, kPlayerCount> playerNames_;
     bool gameOver_ = false;

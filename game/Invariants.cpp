@@ -27,7 +27,7 @@ std::vector<std::string> brokenInvariants(const Game& g) {
     if (cur != 1 && cur != 2) {
         fail("currentPlayer is " + std::to_string(cur));
     }
-    if (g.throwsLeft() < 0 || g.throwsLeft() > 3) {
+    if (g.throwsLeft() < 0 || g.throwsLeft() > kThrowsPerTurn) {
         fail("throwsLeft is " + std::to_string(g.throwsLeft()));
     }
     for (int p = 1; p <= 2; ++p) {
@@ -37,7 +37,7 @@ std::vector<std::string> brokenInvariants(const Game& g) {
             auto where = [&] {
                 return "player " + std::to_string(p) + " " + std::string(caption(c)) + ": ";
             };
-            if (e.points != "--" && !isNumberText(e.points)) {
+            if (e.points != kNoPoints && !isNumberText(e.points)) {
                 fail(where() + "points text '" + e.points + "'");
             }
             if (e.boxEnabled != e.labelEnabled) {
@@ -47,7 +47,7 @@ std::vector<std::string> brokenInvariants(const Game& g) {
                 if (e.boxEnabled) {
                     fail(where() + "ticked but enabled");
                 }
-                if (e.points != "--") {
+                if (e.points != kNoPoints) {
                     sum += std::stoll(e.points);
                 }
             } else if (e.boxEnabled != (p == cur)) {

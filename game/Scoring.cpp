@@ -36,7 +36,7 @@ int sum(const FaceCounts& counts) {
 
 } // namespace
 
-FaceCounts countFaces(const std::array<std::uint8_t, 5>& dice) {
+FaceCounts countFaces(const Dice& dice) {
     FaceCounts counts{};
     for (auto face : dice) {
         if (face >= 1 && face <= 6) {
@@ -47,22 +47,23 @@ FaceCounts countFaces(const std::array<std::uint8_t, 5>& dice) {
 }
 
 std::string pointsLabel(int points) {
-    return points == 0 ? "--" : std::to_string(points);
+    return points == 0 ? kNoPoints : std::to_string(points);
 }
 
 std::string pointsText(Category category, const FaceCounts& counts) {
     switch (category) {
     case Category::Zorvik:
-        return hasCountExactly(counts, 5) ? "50" : "--";
+        return hasCountExactly(counts, 5) ? "50" : kNoPoints;
     case Category::BigStraight:
-        return hasRun(counts, 1, 5) || hasRun(counts, 2, 6) ? "30" : "--";
+        return hasRun(counts, 1, 5) || hasRun(counts, 2, 6) ? "30" : kNoPoints;
     case Category::SmallStraight:
-        return hasRun(counts, 1, 4) || hasRun(counts, 2, 5) || hasRun(counts, 3, 6) ? "25" : "--";
+        return hasRun(counts, 1, 4) || hasRun(counts, 2, 5) || hasRun(counts, 3, 6) ? "25"
+                                                                                    : kNoPoints;
     case Category::FullHouse:
         return hasCountExactly(counts, 3) && hasCountExactly(counts, 2) ? pointsLabel(sum(counts))
-                                                                        : "--";
+                                                                        : kNoPoints;
     case Category::FourOK:
-        return hasCountExactly(counts, 4) ? pointsLabel(sum(counts)) : "--";
+        return hasCountExactly(counts, 4) ? pointsLabel(sum(counts)) : kNoPoints;
     case Category::Choice:
         return pointsLabel(sum(counts));
     case Category::Sixes:
@@ -78,10 +79,10 @@ std::string pointsText(Category category, const FaceCounts& counts) {
     case Category::Aces:
         return pointsLabel(count(counts, 1));
     }
-    return "--";
+    return kNoPoints;
 }
 
-std::string pointsText(Category category, const std::array<std::uint8_t, 5>& dice) {
+std::string pointsText(Category category, const Dice& dice) {
     return pointsText(category, countFaces(dice));
 }
 

@@ -11,14 +11,14 @@ namespace game {
 // How many of the five dice show each face; entry 0 is face 1.
 using FaceCounts = std::array<std::uint8_t, 6>;
 
-FaceCounts countFaces(const std::array<std::uint8_t, 5>& dice);
+FaceCounts countFaces(const Dice& dice);
 
 // The label text a category offers for these counts: "--" when it would score nothing,
 // otherwise the points in decimal. Never "0".
 std::string pointsText(Category category, const FaceCounts& counts);
 
 // The same for five dice with faces 1 to 6.
-std::string pointsText(Category category, const std::array<std::uint8_t, 5>& dice);
+std::string pointsText(Category category, const Dice& dice);
 
 // The text a points label shows for a number of points: "--" for zero.
 std::string pointsLabel(int points);

@@ -34,7 +34,7 @@ constexpr std::array<const char*, game::kCategoryCount> kPoints = {
     "PtsZorvik", "PtsBigStraight", "PtsSmallStraight", "PtsFullHouse", "PtsFourOK", "PtsChoice",
     "PtsSixes",  "PtsFives",       "PtsFours",         "PtsThrees",    "PtsDeuces", "PtsAces"};
 
-QString qs(const std::string& s) {
+QString toQString(const std::string& s) {
     return QString::fromStdString(s);
 }
 
@@ -126,18 +126,19 @@ QStringList Table::differences() const {
             const QString where = b->objectName();
             expect(b->isChecked() == e.ticked, where + QStringLiteral(" tick"));
             expect(b->isEnabledTo(Form1) == e.boxEnabled, where + QStringLiteral(" enabled"));
-            expect(l->text() == qs(e.points),
-                   l->objectName() +
-                       QStringLiteral(" shows '%1', model '%2'").arg(l->text(), qs(e.points)));
+            expect(
+                l->text() == toQString(e.points),
+                l->objectName() +
+                    QStringLiteral(" shows '%1', model '%2'").arg(l->text(), toQString(e.points)));
             expect(l->isEnabledTo(Form1) == e.labelEnabled,
                    l->objectName() + QStringLiteral(" enabled"));
         }
         const auto slot = static_cast<std::size_t>(p - 1);
-        expect(sums[slot]->text() == qs(g.sumText(p)),
+        expect(sums[slot]->text() == toQString(g.sumText(p)),
                QStringLiteral("sum %1 shows '%2', model '%3'")
                    .arg(p)
-                   .arg(sums[slot]->text(), qs(g.sumText(p))));
-        expect(names[slot]->text() == qs(g.nameLabelText(p)),
+                   .arg(sums[slot]->text(), toQString(g.sumText(p))));
+        expect(names[slot]->text() == toQString(g.nameLabelText(p)),
                QStringLiteral("name label %1 text").arg(p));
         expect(names[slot]->isEnabledTo(Form1) == g.nameLabelEnabled(p),
                QStringLiteral("name label %1 enabled").arg(p));

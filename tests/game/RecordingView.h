@@ -16,7 +16,7 @@ public:
     // Runs inside runWinnerDialog(), as the dialog's buttons would.
     std::function<void()> onWinnerDialog;
 
-    void sound(game::SoundPlayer player, game::SoundOp op) override {
+    void sound(game::Sound player, game::SoundOp op) override {
         calls.push_back(name(player) + "." + name(op));
     }
     bool musicAtEnd() override { return musicEnded; }
@@ -46,17 +46,17 @@ public:
         return out;
     }
 
-    static std::string name(game::SoundPlayer p) {
+    static std::string name(game::Sound p) {
         switch (p) {
-        case game::SoundPlayer::mplayer:
+        case game::Sound::mplayer:
             return "mplayer";
-        case game::SoundPlayer::putplayer:
+        case game::Sound::putplayer:
             return "putplayer";
-        case game::SoundPlayer::musplayer:
+        case game::Sound::musplayer:
             return "musplayer";
-        case game::SoundPlayer::MediaPlayer1:
+        case game::Sound::MediaPlayer1:
             return "MediaPlayer1";
-        case game::SoundPlayer::fanfare:
+        case game::Sound::fanfare:
             return "fanfare";
         }
         return "?";

@@ -28,7 +28,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int kMarkerCount = 3;
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
@@ -52,7 +51,7 @@ void setFittedText(QLabel* label, const QString& text) {
     label->resize(width, label->height());
 }
 
-QString qs(const std::string& s) {
+QString toQString(const std::string& s) {
     return QString::fromStdString(s);
 }
 
@@ -223,12 +222,12 @@ void TForm1::mirror() {
             box->setChecked(e.ticked);
             box->setEnabled(e.boxEnabled);
             QLabel* label = pointsLabel(p, c);
-            setFittedText(label, qs(e.points));
+            setFittedText(label, toQString(e.points));
             label->setEnabled(e.labelEnabled);
         }
-        setFittedText(p == 1 ? ui.PtsSum1 : ui.PtsSum2, qs(game_.sumText(p)));
+        setFittedText(p == 1 ? ui.PtsSum1 : ui.PtsSum2, toQString(game_.sumText(p)));
         QLabel* name = nameLabel(p);
-        setFittedText(name, qs(game_.nameLabelText(p)));
+        setFittedText(name, toQString(game_.nameLabelText(p)));
         name->setEnabled(game_.nameLabelEnabled(p));
     }
 
@@ -246,7 +245,7 @@ void TForm1::mirror() {
             marker->setPixmap(picture);
         }
     }
-    for (int m = 1; m <= kMarkerCount; ++m) {
+    for (int m = 1; m <= game::kThrowsPerTurn; ++m) {
         throwMarker(m)->setVisible(game_.markerVisible(m));
     }
 
@@ -310,23 +309,23 @@ void TForm1::syncTimers() {
     }
 }
 
-audio::SoundPlayer& TForm1::soundPlayer(game::SoundPlayer which) {
+audio::SoundPlayer& TForm1::soundPlayer(game::Sound which) {
     switch (which) {
-    case game::SoundPlayer::mplayer:
+    case game::Sound::mplayer:
         return *mplayer_;
-    case game::SoundPlayer::putplayer:
+    case game::Sound::putplayer:
         return *putplayer_;
-    case game::SoundPlayer::musplayer:
+    case game::Sound::musplayer:
         return *musplayer_;
-    case game::SoundPlayer::MediaPlayer1:
+    case game::Sound::MediaPlayer1:
         return *MediaPlayer1_;
-    case game::SoundPlayer::fanfare:
+    case game::Sound::fanfare:
         break;
     }
     return Winner->fanfarePlayer();
 }
 
-void TForm1::sound(game::SoundPlayer which, game::SoundOp op) {
+void TForm1::sound(game::Sound which, game::SoundOp op) {
     audio::SoundPlayer& p = soundPlayer(which);
     switch (op) {
     case game::SoundOp::play:
@@ -365,7 +364,7 @@ void TForm1::dieMoved(int die) {
 }
 
 void TForm1::prepareAnnouncer(int player) {
-    announcer->prepare(qs(game_.playerName(player)), player == 1 ? kRed : kBlue);
+    announcer->prepare(toQString(game_.playerName(player)), player == 1 ? kRed : kBlue);
 }
 
 void TForm1::showAnnouncer() {

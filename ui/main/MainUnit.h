@@ -42,7 +42,7 @@ public:
     PictureBox* throwMarker(int marker) const;
     QLabel* nameLabel(int player) const;
     // The sound player behind each of the model's players.
-    audio::SoundPlayer& soundPlayer(game::SoundPlayer which);
+    audio::SoundPlayer& soundPlayer(game::Sound which);
 
     QTimer Thrower;
     QTimer novo;
@@ -50,7 +50,7 @@ public:
     QTimer Timer1;
 
     // game::View
-    void sound(game::SoundPlayer player, game::SoundOp op) override;
+    void sound(game::Sound player, game::SoundOp op) override;
     bool musicAtEnd() override;
     void dieLanded(int die) override;
     void pause(int milliseconds) override;
@@ -143,7 +143,7 @@ private:
     std::array<std::array<QCheckBox*, game::kCategoryCount>, game::kPlayerCount> boxes_{};
     std::array<std::array<QLabel*, game::kCategoryCount>, game::kPlayerCount> labels_{};
     std::array<PictureBox*, game::kDiceCount> dice_{};
-    std::array<PictureBox*, 3> markers_{};
+    std::array<PictureBox*, game::kThrowsPerTurn> markers_{};
     std::array<QLabel*, game::kPlayerCount> names_{};
 };
 

@@ -165,7 +165,7 @@ private slots:
         QVERIFY(Form1->ui.zvuk->isChecked());
         QVERIFY(!Form1->ui.muson->isChecked());
         QVERIFY(Form1->ui.animnorm->isChecked());
-        QVERIFY(!Form1->soundPlayer(game::SoundPlayer::musplayer).playing());
+        QVERIFY(!Form1->soundPlayer(game::Sound::musplayer).playing());
         QVERIFY(Form1->Timer1.isActive());
     }
 

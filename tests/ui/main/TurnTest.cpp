@@ -13,7 +13,7 @@ using game::Category;
 
 constexpr int kRestTop = 64;
 
-QString qs(const std::string& s) {
+QString toQString(const std::string& s) {
     return QString::fromStdString(s);
 }
 
@@ -25,11 +25,11 @@ void verifyMirror() {
             const auto& e = g.entry(p, c);
             QCOMPARE(Form1->categoryBox(p, c)->isChecked(), e.ticked);
             QCOMPARE(Form1->categoryBox(p, c)->isEnabledTo(Form1), e.boxEnabled);
-            QCOMPARE(Form1->pointsLabel(p, c)->text(), qs(e.points));
+            QCOMPARE(Form1->pointsLabel(p, c)->text(), toQString(e.points));
             QCOMPARE(Form1->pointsLabel(p, c)->isEnabledTo(Form1), e.labelEnabled);
         }
-        QCOMPARE((p == 1 ? Form1->ui.PtsSum1 : Form1->ui.PtsSum2)->text(), qs(g.sumText(p)));
-        QCOMPARE(Form1->nameLabel(p)->text(), qs(g.nameLabelText(p)));
+        QCOMPARE((p == 1 ? Form1->ui.PtsSum1 : Form1->ui.PtsSum2)->text(), toQString(g.sumText(p)));
+        QCOMPARE(Form1->nameLabel(p)->text(), toQString(g.nameLabelText(p)));
         QCOMPARE(Form1->nameLabel(p)->isEnabledTo(Form1), g.nameLabelEnabled(p));
     }
     for (int d = 1; d <= 5; ++d) {
@@ -314,7 +314,7 @@ private slots:
 
     // The sound options reach the players.
     void soundOptions() {
-        audio::SoundPlayer& music = Form1->soundPlayer(game::SoundPlayer::musplayer);
+        audio::SoundPlayer& music = Form1->soundPlayer(game::Sound::musplayer);
         QVERIFY(!music.playing());
         Form1->ui.muson->trigger();
         QVERIFY(Form1->ui.muson->isChecked());
@@ -327,14 +327,14 @@ private slots:
         clickCup();
         waitForRest();
         // Played, whether or not the short sounds are over yet.
-        QTRY_VERIFY(Form1->soundPlayer(game::SoundPlayer::putplayer).position() > 0);
-        QTRY_VERIFY(Form1->soundPlayer(game::SoundPlayer::mplayer).position() > 0);
+        QTRY_VERIFY(Form1->soundPlayer(game::Sound::putplayer).position() > 0);
+        QTRY_VERIFY(Form1->soundPlayer(game::Sound::mplayer).position() > 0);
 
         // The fanfare is the end-of-game dialog's own player.
-        QCOMPARE(&Form1->soundPlayer(game::SoundPlayer::fanfare), &Winner->fanfarePlayer());
-        Form1->sound(game::SoundPlayer::fanfare, game::SoundOp::play);
+        QCOMPARE(&Form1->soundPlayer(game::Sound::fanfare), &Winner->fanfarePlayer());
+        Form1->sound(game::Sound::fanfare, game::SoundOp::play);
         QVERIFY(Winner->fanfarePlayer().playing());
-        Form1->sound(game::SoundPlayer::fanfare, game::SoundOp::stop);
+        Form1->sound(game::Sound::fanfare, game::SoundOp::stop);
         QVERIFY(!Winner->fanfarePlayer().playing());
     }
 };
