@@ -1,7 +1,7 @@
 // The picture holder and the picture helpers the windows use.
-#include "GrphUnit.h"
 #include "PictureTestSupport.h"
-#include "Pictures.h"
+#include "assets/GrphUnit.h"
+#include "assets/Pictures.h"
 
 #include <QGuiApplication>
 #include <QPainter>

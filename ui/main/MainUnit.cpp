@@ -13,7 +13,7 @@
 #include "renewer.h"
 #include "ruofga.h"
 
-#include "GrphUnit.h"
+#include "assets/GrphUnit.h"
 #include "audio/SoundPlayer.h"
 
 #include <QApplication>

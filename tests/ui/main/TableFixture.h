@@ -14,7 +14,7 @@
 #include "Enames.h"
 #include "audio/SoundPlayer.h"
 
-#include "GrphUnit.h"
+#include "assets/GrphUnit.h"
 #include "game/DieSource.h"
 
 #include <QApplication>
