@@ -1,7 +1,7 @@
 #include "PictureBox.h"
 
-#include <QBitmap>
-#include <QImage>
+#include "assets/Pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,12 +33,7 @@ void PictureBox::setStretch(bool on) {
 }
 
 void PictureBox::prepare() {
-    shown_ = pixmap_;
-    if (transparent_ && !pixmap_.isNull()) {
-        const QImage image = pixmap_.toImage();
-        const QColor key = image.pixelColor(0, image.height() - 1);
-        shown_.setMask(pixmap_.createMaskFromColor(key, Qt::MaskInColor));
-    }
+    shown_ = transparent_ ? assets::keyedTransparent(pixmap_) : pixmap_;
     if (autoSize_ && !pixmap_.isNull()) {
         resize(sizeHint());
     }
