@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the release package and checks it: the files it installs, the AppStream metainfo and the
-# desktop entry, and that the installed launcher starts the game from any directory and shows the
-# splash. On CI (CI=true) the package is installed with apt-get; elsewhere it is unpacked into a
-# temporary root and started from there.
+# Checks that the set-up removes no installed package, then builds the release package and
+# checks it: the files it installs, the AppStream metainfo and the desktop entry, and that the
+# installed launcher starts the game from any directory and shows the splash. On CI (CI=true) the
+# package is installed with apt-get; elsewhere it is unpacked into a temporary root and started
+# from there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -36,6 +37,17 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
+
+# The set-up must never remove a package a user has: apt may satisfy an alternative dependency
+# by swapping out an installed package (JACK 2 for JACK 1, say). Simulated, so it needs no root.
+mapfile -t setup_packages < <(bash scripts/setup.sh --test --print-packages)
+if apt-get -s install --no-install-recommends "${setup_packages[@]}" >"$work/apt-sim" 2>&1; then
+    if grep -q '^Remv' "$work/apt-sim"; then
+        fail "installing the set-up's packages would remove: $(sed -n 's/^Remv //p' "$work/apt-sim" | tr '\n' ';')"
+    fi
+else
+    fail "apt-get cannot simulate the set-up's install: $(tail -n3 "$work/apt-sim")"
+fi
 
 # What the package installs.
 dpkg -x "$deb" "$work/root"

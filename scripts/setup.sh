@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (and, with --test, those the test suite needs).
-# Quick and quiet when everything is present already.
+# Quick and quiet when everything is present already. With --print-packages it only prints the
+# list, one package a line, for the package check's simulated install.
 set -euo pipefail
+
+test_too=false
+print_only=false
+for arg in "$@"; do
+    case "$arg" in
+    --test) test_too=true ;;
+    --print-packages) print_only=true ;;
+    *)
+        echo "usage: $0 [--test] [--print-packages]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 packages=(
     cmake make g++ pkg-config
@@ -9,7 +23,7 @@ packages=(
     libsdl2-dev libjack-jackd2-dev libfluidsynth-dev timgm6mb-soundfont
     fonts-liberation2 fonts-wine fonts-sil-andika fonts-dejavu-core
 )
-if [[ "${1:-}" == "--test" ]]; then
+if $test_too; then
     packages+=(
         libgtest-dev
         xvfb xauth x11-utils xdotool imagemagick
@@ -17,6 +31,11 @@ if [[ "${1:-}" == "--test" ]]; then
         appstream desktop-file-utils dpkg-dev sox
         pulseaudio pulseaudio-utils
     )
+fi
+
+if $print_only; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 missing=()
