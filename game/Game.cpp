@@ -212,6 +212,8 @@ void Game::land() {
             throw std::out_of_range("a die face must be 1 to 6");
         }
         diceOnTable_[dieSlot(d)] = face;
+        // A die sent back while the cup shook still stands where its slide ended.
+        diePosition_[dieSlot(d)] = dieHome(d);
         view_.dieLanded(d);
         effect(Sound::putplayer, SoundOp::play);
         if (animationStep_ != 0) {
@@ -225,6 +227,8 @@ void Game::land() {
             e.points = pointsText(c, counts);
         }
     }
+    // Every die is on the table now; a click during the shake enabled the cup for nothing.
+    cupEnabled_ = false;
     novoRunning_ = true;
 }
 

@@ -65,11 +65,19 @@ std::vector<std::string> brokenInvariants(const Game& g) {
             fail("player " + std::to_string(p) + " name label enabled does not match the turn");
         }
     }
+    bool anyInCup = false;
     for (int d = 1; d <= kDiceCount; ++d) {
         const auto v = g.diceOnTable()[static_cast<std::size_t>(d - 1)];
         if (v > 6) {
             fail("die " + std::to_string(d) + " holds " + std::to_string(v));
         }
+        anyInCup = anyInCup || v == 0;
+        if (v != 0 && g.diePosition(d) != dieHome(d)) {
+            fail("die " + std::to_string(d) + " lies on the table away from its place");
+        }
+    }
+    if (g.cupEnabled() && !anyInCup) {
+        fail("the cup is enabled with no die in it");
     }
     if (g.moveBar() != cur) {
         fail("turn switch at " + std::to_string(g.moveBar()) + " during player " +

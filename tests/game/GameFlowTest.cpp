@@ -282,10 +282,17 @@ TEST_F(GameFlow, ADieReturnedWhileTheCupShakesIsThrownInTheSameThrow) {
     g->throwerTick();
     g->diceClick(2); // while shaking: back into the cup, and the cup is enabled again...
     EXPECT_TRUE(g->cupEnabled());
+    EXPECT_EQ(g->diePosition(2), game::kLandingPoint);
     EXPECT_FALSE(g->beakerClick()) << "...but a second throw cannot start while one animates";
     runAnimation();
     EXPECT_EQ(g->diceOnTable(), (std::array<std::uint8_t, 5>{6, 6, 4, 5, 6}));
+    EXPECT_EQ(g->diePosition(2), game::dieHome(2)) << "it lands in its place, not over the cup";
+    EXPECT_FALSE(g->cupEnabled()) << "every die is on the table: nothing to throw";
+    EXPECT_FALSE(g->beakerClick());
     EXPECT_EQ(g->throwsLeft(), 1);
+    expectInvariants();
+    g->diceClick(3);
+    EXPECT_TRUE(g->beakerClick()) << "a die back in the cup enables it as before";
 }
 
 TEST_F(GameFlow, AThrowStillAnimatingNeverLandsForTheNextPlayer) {

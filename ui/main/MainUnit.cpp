@@ -281,17 +281,12 @@ void TForm1::mirrorDie(int die) {
 void TForm1::mirrorMenu() {
     ui.zvuk->setChecked(game_.zvuk());
     ui.muson->setChecked(game_.muson());
-    switch (game_.animationStep()) {
-    case 10:
-        ui.animfast->setChecked(true);
-        break;
-    case 0:
-        ui.animnone->setChecked(true);
-        break;
-    default:
-        ui.animnorm->setChecked(true);
-        break;
-    }
+    // Plain check marks, not a radio group: each choice unticks the other two, and ticks itself
+    // again when the ticked item is chosen once more.
+    const int step = game_.animationStep();
+    ui.animnorm->setChecked(step != 10 && step != 0);
+    ui.animfast->setChecked(step == 10);
+    ui.animnone->setChecked(step == 0);
 }
 
 void TForm1::syncTimers() {

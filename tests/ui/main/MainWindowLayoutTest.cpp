@@ -6,13 +6,13 @@
 #include "Bevel.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRawFont>
+#include <QStyleOptionMenuItem>
 
 #include <vector>
 
@@ -78,6 +78,12 @@ QWidget* element(const QString& name) {
     }
     return w;
 }
+
+// How a menu draws an item: the style option it hands to the style.
+class MenuProbe : public QMenu {
+public:
+    using QMenu::initStyleOption;
+};
 
 } // namespace
 
@@ -425,17 +431,32 @@ private slots:
         QCOMPARE(a->isChecked(), checked);
     }
 
+    // The speed items are plain check marks (no radio dots), and exactly one is ticked whatever
+    // is chosen, the ticked item included.
     void speedItemsExclusive() {
-        QActionGroup* group = Form1->ui.animnorm->actionGroup();
-        QVERIFY(group);
-        QVERIFY(group->isExclusive());
-        QCOMPARE(group->actions(),
-                 QList<QAction*>({Form1->ui.animnorm, Form1->ui.animfast, Form1->ui.animnone}));
-        Form1->ui.animnone->trigger();
-        QVERIFY(Form1->ui.animnone->isChecked() && !Form1->ui.animnorm->isChecked());
-        QCOMPARE(Form1->game().animationStep(), 0);
-        Form1->ui.animnorm->trigger();
-        QCOMPARE(Form1->game().animationStep(), 1);
+        const QList<QAction*> items = {Form1->ui.animnorm, Form1->ui.animfast, Form1->ui.animnone};
+        MenuProbe probe;
+        for (QAction* item : items) {
+            probe.addAction(item);
+            QStyleOptionMenuItem option;
+            probe.initStyleOption(&option, item);
+            QCOMPARE(option.checkType, QStyleOptionMenuItem::NonExclusive);
+        }
+        const struct {
+            QAction* chosen;
+            int step;
+        } choices[] = {{Form1->ui.animnone, 0},
+                       {Form1->ui.animnone, 0},
+                       {Form1->ui.animfast, 10},
+                       {Form1->ui.animnorm, 1},
+                       {Form1->ui.animnorm, 1}};
+        for (const auto& choice : choices) {
+            choice.chosen->trigger();
+            QCOMPARE(Form1->game().animationStep(), choice.step);
+            for (QAction* item : items) {
+                QCOMPARE(item->isChecked(), item == choice.chosen);
+            }
+        }
     }
 
     // The named families map to installed ones that have Cyrillic letters.

@@ -168,7 +168,7 @@ private slots:
     }
 
     // A die clicked while the cup shakes goes into the cup and is thrown with the others; a
-    // second click on the cup during the animation starts nothing.
+    // second click on the cup during the animation starts nothing, nor does one afterwards.
     void clicksDuringTheAnimation() {
         Form1->ui.animnone->trigger();
         dice_->add({1, 1, 1, 1, 1});
@@ -189,6 +189,13 @@ private slots:
         verifyMirror();
         QCOMPARE(dice_->remaining(), std::size_t{0});
         QCOMPARE(Form1->game().diceOnTable(), (std::array<std::uint8_t, 5>{6, 5, 1, 1, 1}));
+        QCOMPARE(Form1->game().throwsLeft(), 1);
+        // The die clicked during the shake lies in its place in the row, and with no die left
+        // in the cup a further click on it throws nothing and spends nothing.
+        QCOMPARE(Form1->ui.Dice2->pos(), QPoint(225, 288));
+        QVERIFY(!Form1->ui.BeakerImage->isEnabled());
+        clickCup();
+        QVERIFY(!Form1->Thrower.isActive());
         QCOMPARE(Form1->game().throwsLeft(), 1);
     }
 
