@@ -3,11 +3,16 @@
 
 #include "audio/MidiVoice.h"
 #include "audio/SoundPlayer.h"
+#include "audio/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +84,91 @@ TEST(SoundGenerator, MakesExactlyTheCommittedFiles) {
         EXPECT_TRUE(made == committed)
             << "sound/" << file.name << " differs from the generator's output; run "
             << "zorviki_soundgen sound";
+    }
+}
+
+// How loud the wave gets above 19 kHz, in dB below its own peak. No partial of a tonal sound lies
+// there, but a jump in the wave or in its slope (a click) spreads energy up to half the rate.
+double clickLevel(const std::vector<double>& wave) {
+    // A windowed-sinc high-pass: its stopband reaches up to 16 kHz at some -70 dB.
+    constexpr int kTaps = 101;
+    constexpr int kMid = kTaps / 2;
+    constexpr double kCut = 19000.0 / testsounds::kRate;
+    constexpr double kPi = std::numbers::pi;
+    std::vector<double> taps(kTaps);
+    for (int n = 0; n < kTaps; ++n) {
+        const int k = n - kMid;
+        const double lowPass = k == 0 ? 2 * kCut : std::sin(2 * kPi * kCut * k) / (kPi * k);
+        const double window = 0.42 - 0.5 * std::cos(2 * kPi * n / (kTaps - 1)) +
+                              0.08 * std::cos(4 * kPi * n / (kTaps - 1));
+        taps[static_cast<std::size_t>(n)] = ((k == 0 ? 1.0 : 0.0) - lowPass) * window;
+    }
+    double peak = 0;
+    for (double v : wave) {
+        peak = std::max(peak, std::abs(v));
+    }
+    double high = 0;
+    for (std::size_t i = kMid; i + kMid < wave.size(); ++i) {
+        double sum = 0;
+        for (std::size_t j = 0; j < kTaps; ++j) {
+            sum += taps[j] * wave[i - kMid + j];
+        }
+        high = std::max(high, std::abs(sum));
+    }
+    return 20 * std::log10(std::max(high, 1e-12) / peak);
+}
+
+// The left channel of a committed WAV file, as the game decodes it.
+std::vector<double> committedWave(const char* name) {
+    const auto stereo =
+        audio::decodeWav(testsounds::readBytes(kSoundDir / name), testsounds::kRate);
+    std::vector<double> wave;
+    for (std::size_t i = 0; i < stereo.size(); i += 2) {
+        wave.push_back(stereo[i]);
+    }
+    return wave;
+}
+
+// A ringing C6 with a smooth attack. With `cutCycle` > 0 its envelope drops to zero at that
+// point of its waveform (x.25 a crest, x.5 a zero crossing) and ramps back over 3 ms, as an
+// attack applied to the whole mix instead of one note does.
+std::vector<double> ringingTone(double cutCycle) {
+    const int rate = testsounds::kRate;
+    const double freq = 1046.5;
+    std::vector<double> wave(static_cast<std::size_t>(0.3 * rate));
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.2);
+        const double cut = cutCycle / freq;
+        if (cutCycle > 0 && t >= cut) {
+            env *= std::min(1.0, (t - cut) / 0.003);
+        }
+        wave[i] = 0.7 * env * std::sin(2 * std::numbers::pi * freq * t);
+    }
+    return wave;
+}
+
+struct ClickCase {
+    const char* name;
+    std::function<std::vector<double>()> wave;
+    bool clicks;
+};
+
+TEST(SoundGenerator, TonalSoundsHaveNoClicks) {
+    const ClickCase cases[] = {
+        {"smooth tone", [] { return ringingTone(0); }, false},
+        {"tone cut at a crest", [] { return ringingTone(146.25); }, true},
+        {"tone cut at a zero crossing", [] { return ringingTone(146.5); }, true},
+        {"type.wav", [] { return committedWave("type.wav"); }, false},
+        {"tada.wav", [] { return committedWave("tada.wav"); }, false},
+    };
+    for (const ClickCase& c : cases) {
+        const double level = clickLevel(c.wave());
+        if (c.clicks) {
+            EXPECT_GT(level, -70) << c.name << " should show its click";
+        } else {
+            EXPECT_LT(level, -70) << c.name << " clicks: " << level << " dB above 19 kHz";
+        }
     }
 }
 

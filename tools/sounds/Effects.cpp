@@ -130,21 +130,24 @@ std::vector<double> dieKnock() {
 std::vector<double> handOver() {
     auto out = silence(0.75);
     // A soft bell, two notes a fifth apart going up: partials of a struck bar, the upper ones
-    // dying first; a short attack takes off the click.
+    // dying first. A short attack takes off each note's click; it shapes only its own note, so
+    // that the first note rings on unbroken under the second.
     const int notes[] = {84, 91}; // C6, G6
     const double starts[] = {0.0, 0.14};
-    for (int n = 0; n < 2; ++n) {
-        const double f = midiFreq(notes[n]);
-        addPartial(out, starts[n], f, 0.8, 0.22);
-        addPartial(out, starts[n], f * 2.0, 0.25, 0.09);
-        addPartial(out, starts[n], f * 3.01, 0.08, 0.05);
-        addPartial(out, starts[n], f * 0.5, 0.12, 0.25);
-    }
     const auto attack = static_cast<std::size_t>(0.003 * kRate);
-    for (double start : starts) {
-        const auto first = static_cast<std::size_t>(start * kRate);
+    for (int n = 0; n < 2; ++n) {
+        auto note = silence(0.75);
+        const double f = midiFreq(notes[n]);
+        addPartial(note, starts[n], f, 0.8, 0.22);
+        addPartial(note, starts[n], f * 2.0, 0.25, 0.09);
+        addPartial(note, starts[n], f * 3.01, 0.08, 0.05);
+        addPartial(note, starts[n], f * 0.5, 0.12, 0.25);
+        const auto first = static_cast<std::size_t>(starts[n] * kRate);
         for (std::size_t k = 0; k < attack; ++k) {
-            out[first + k] *= static_cast<double>(k) / static_cast<double>(attack);
+            note[first + k] *= static_cast<double>(k) / static_cast<double>(attack);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] += note[i];
         }
     }
     fadeOut(out, 0.05);
