@@ -8,6 +8,9 @@ namespace game {
 
 namespace {
 
+// What the name labels show until names are confirmed.
+const std::array<std::string, kPlayerCount> kDefaultNames{"ИГРОК 1", "ИГРОК 2"};
+
 constexpr int other(int player) {
     return player == 1 ? 2 : 1;
 }
@@ -305,14 +308,12 @@ void Game::newGameReset() {
     cupEnabled_ = true;
     throwsLeft_ = kThrowsPerTurn;
     markersShown_ = true;
-    nameLabelText_[0] = "ИГРОК 1";
-    nameLabelText_[1] = "ИГРОК 2";
+    // Whole copies: GCC 12 at -O3 falsely warns of overlap when literals are assigned here.
+    nameLabelText_ = kDefaultNames;
     nameLabelEnabled_ = {true, false};
     resetting_ = false;
-    totals_[0] = 0;
-    sumText_[0] = "0";
-    totals_[1] = 0;
-    sumText_[1] = "0";
+    totals_ = {};
+    sumText_.fill("0");
     currentPlayer_ = 1;
 }
 

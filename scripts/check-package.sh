@@ -14,7 +14,17 @@ jobs="${JOBS:-$(nproc)}"
 build="${ZORVIKI_BUILD_DIR:-build/release}"
 
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" -j"$jobs"
+# The release build must stay free of warnings too; the optimiser finds some the test build does
+# not. Only what is rebuilt now is seen, which on CI is everything.
+build_log="$(mktemp)"
+cmake --build "$build" -j"$jobs" 2>&1 | tee "$build_log"
+if grep -q 'warning:' "$build_log"; then
+    echo "FAIL: the release build warns:" >&2
+    grep 'warning:' "$build_log" >&2
+    rm -f "$build_log"
+    exit 1
+fi
+rm -f "$build_log"
 rm -f "$build"/zorviki_*.deb
 (cd "$build" && cpack >/dev/null)
 debs=("$build"/zorviki_*.deb)
