@@ -9,13 +9,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
-#include <QScreen>
+#include <QRect>
 #include <QTest>
 
 namespace e2e {
@@ -265,15 +265,18 @@ bool realDisplay() {
     return !qEnvironmentVariableIsEmpty("ZORVIKI_TEST_DISPLAY");
 }
 
-QImage screenShot() {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-QString saveShot(const QString& name, const QRect& area) {
-    QImage image = screenShot();
-    if (!area.isNull()) {
-        image = image.copy(area);
+QString saveShot(const QString& name, const QList<QWidget*>& windows) {
+    QRect area;
+    for (QWidget* w : windows) {
+        area = area.united(w->geometry());
     }
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (QWidget* w : windows) {
+        painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    }
+    painter.end();
     const QString dir = QStringLiteral(ZORVIKI_E2E_OUTPUT_DIR "/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");

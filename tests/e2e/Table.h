@@ -2,14 +2,14 @@
 
 // What the end-to-end tests need of the real windows: the widgets found by object name, a check
 // that the table shows exactly what the model holds, typing as a keyboard does, the menu driven
-// by mouse clicks, and screenshots of the X screen.
+// by mouse clicks, and screenshots of the game's windows.
 
 #include "Driver.h"
 
 #include "game/Category.h"
 
 #include <QImage>
-#include <QRect>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -78,10 +78,9 @@ QString errorBoxText();
 void prepareEnvironment();
 bool realDisplay();
 
-// The whole X screen.
-QImage screenShot();
-// Saves a screenshot cut to `area` (the whole screen when null) into the test output folder and
-// returns its path.
-QString saveShot(const QString& name, const QRect& area = {});
+// Saves a picture of the game's own windows, as each draws itself, into the test output folder
+// and returns its path. The windows are laid over each other in the given order (the first at
+// the bottom) where they stand on the screen; nothing else on the screen shows.
+QString saveShot(const QString& name, const QList<QWidget*>& windows);
 
 } // namespace e2e

@@ -180,7 +180,7 @@ void WholeGameTest::splashAndNames() {
         "the splash comes first, alone", [] { return QApplication::activeModalWidget() == Form2; },
         [this] {
             check(!Form1->isVisible(), "the table is visible under the splash");
-            e2e::saveShot("01-splash");
+            e2e::saveShot("01-splash", {Form2});
             QTest::mouseClick(e2e::named(Form2, "Image1"), Qt::LeftButton);
         });
     d.step(
@@ -209,7 +209,7 @@ void WholeGameTest::splashAndNames() {
     d.step(
         "\"Играть !\"", [this] { return typed_.isValid() && typed_.elapsed() > 200; },
         [] {
-            e2e::saveShot("02-names");
+            e2e::saveShot("02-names", {Form1, enternames});
             QTest::mouseClick(e2e::named(enternames, "BitBtn1"), Qt::LeftButton);
         });
     announcerFor(1, false);
@@ -318,9 +318,9 @@ void WholeGameTest::turn(const Turn& t, int number) {
                 }
             }
             if (number == 11) {
-                throwShot_ = e2e::saveShot("04-throw", Form1->frameGeometry());
+                throwShot_ = e2e::saveShot("04-throw", {Form1});
             } else if (number == 1 && n == 0) {
-                e2e::saveShot("03-first-throw", Form1->frameGeometry());
+                e2e::saveShot("03-first-throw", {Form1});
             }
         });
     }
@@ -380,8 +380,7 @@ void WholeGameTest::endOfGame() {
                   "the winner's name is in " + textColour(winner).name());
             check(e2e::named<QLabel>(Winner, "pob")->text() == QStringLiteral("ВЫ ПОБЕДИЛИ !"),
                   "the result line");
-            QRect area = Form1->frameGeometry().united(Winner->frameGeometry());
-            endShot_ = e2e::saveShot("05-end", area);
+            endShot_ = e2e::saveShot("05-end", {Form1, Winner});
             QTest::mouseClick(e2e::named(Winner, "BitBtn1"), Qt::LeftButton);
         });
 }
@@ -407,7 +406,7 @@ void WholeGameTest::anotherGame() {
                           "the sheets are not cleared for another game");
                 }
             }
-            e2e::saveShot("06-names-again");
+            e2e::saveShot("06-names-again", {Form1, enternames});
             QTest::mouseClick(e2e::named(enternames, "BitBtn1"), Qt::LeftButton);
         });
     announcerFor(1, true);
@@ -450,7 +449,7 @@ void WholeGameTest::restartWithF2() {
                   "the restart confirmation does not show the drawn face 3");
             check(exiter3->focusWidget() == e2e::named(exiter3, "BitBtn1"),
                   "the restart confirmation opens without the focus on \"&Нет\"");
-            e2e::saveShot("07-restart", exiter3->frameGeometry());
+            e2e::saveShot("07-restart", {exiter3});
             QTest::mouseClick(e2e::named(exiter3, "yes"), Qt::LeftButton);
         });
     d.step(
@@ -496,7 +495,7 @@ void WholeGameTest::leave() {
                           .toImage()
                           .convertToFormat(QImage::Format_ARGB32) == table_.faces[4],
                   "the exit confirmation does not show the drawn face 5");
-            e2e::saveShot("08-exit", exiter1->frameGeometry());
+            e2e::saveShot("08-exit", {exiter1});
             QTest::mouseClick(e2e::named(exiter1, "BitBtn1"), Qt::LeftButton);
         });
     d.step(
