@@ -20,9 +20,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QThread>
+
+#include <algorithm>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 
@@ -53,6 +57,15 @@ void setFittedText(QLabel* label, const QString& text) {
 
 QString toQString(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+const char* const kFaceWords[] = {"один", "два", "три", "четыре", "пять", "шесть"};
+
+// Setting a name sends a change to screen readers, so only real changes are set.
+void setAccessibleNameIfNew(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) {
+        widget->setAccessibleName(name);
+    }
 }
 
 } // namespace
@@ -137,6 +150,9 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     for (std::size_t p = 0; p < handlers.size(); ++p) {
         for (std::size_t c = 0; c < handlers[p].size(); ++c) {
             connect(boxes_[p][c], &QCheckBox::clicked, this, handlers[p][c]);
+            // Out of Qt's own tab chain, so that activating the window focuses no box by itself;
+            // the keys move the focus through focusNextPrevChild().
+            boxes_[p][c]->setFocusPolicy(Qt::ClickFocus);
         }
     }
 
@@ -215,6 +231,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::mirror() {
+    unfocusBoxesAtTurnStart();
     for (int p = 1; p <= 2; ++p) {
         for (auto c : game::kAllCategories) {
             const auto& e = game_.entry(p, c);
@@ -260,8 +277,109 @@ void TForm1::mirror() {
     }
     cup->move(cup->x(), game_.cupTop());
 
+    mirrorAccessibleNames();
     mirrorMenu();
     syncTimers();
+}
+
+void TForm1::mirrorAccessibleNames() {
+    for (int d = 1; d <= game::kDiceCount; ++d) {
+        const int face = game_.diceOnTable()[static_cast<std::size_t>(d - 1)];
+        const QString shows =
+            face == 0 ? QStringLiteral("в стакане") : QString::fromUtf8(kFaceWords[face - 1]);
+        setAccessibleNameIfNew(diceImage(d), QStringLiteral("Кость %1: %2").arg(d).arg(shows));
+    }
+    // The strip too: after the last throw no marker is left to say so.
+    const QString left = QStringLiteral("Осталось бросков: %1").arg(game_.throwsLeft());
+    for (QWidget* marker : {ui.Ico1, ui.Ico2, ui.Ico3, ui.Image1}) {
+        setAccessibleNameIfNew(marker, left);
+    }
+    setAccessibleNameIfNew(ui.PtsSum1, QStringLiteral("Сумма: ") + qs(game_.sumText(1)));
+    setAccessibleNameIfNew(ui.PtsSum2, QStringLiteral("Сумма: ") + qs(game_.sumText(2)));
+}
+
+void TForm1::unfocusBoxesAtTurnStart() {
+    int ticked = 0;
+    for (int p = 1; p <= 2; ++p) {
+        for (auto c : game::kAllCategories) {
+            ticked += game_.entry(p, c).ticked ? 1 : 0;
+        }
+    }
+    const std::pair<int, int> turn{game_.currentPlayer(), ticked};
+    if (turn == shownTurn_) {
+        return;
+    }
+    shownTurn_ = turn;
+    // A stray Space must tick nothing. Done before the boxes are disabled, since Qt would pass
+    // the focus of a disabled box on to the next one.
+    if (QWidget* focused = focusWidget(); focused != nullptr && focused != this) {
+        focused->clearFocus();
+    }
+}
+
+bool TForm1::tableTakesInput() const {
+    // The turn announcer and the names dialog hold the window disabled.
+    return isEnabled();
+}
+
+void TForm1::moveBoxFocus(bool next) {
+    const int player = game_.currentPlayer();
+    std::vector<QCheckBox*> open;
+    for (auto c : game::kAllCategories) {
+        const auto& e = game_.entry(player, c);
+        if (e.boxEnabled && !e.ticked) {
+            open.push_back(categoryBox(player, c));
+        }
+    }
+    if (open.empty()) {
+        return;
+    }
+    const auto at = std::find(open.begin(), open.end(), focusWidget());
+    QCheckBox* target = open.front();
+    if (at != open.end() && next) {
+        target = std::next(at) == open.end() ? open.front() : *std::next(at);
+    } else if (at != open.end()) {
+        target = at == open.begin() ? open.back() : *std::prev(at);
+    }
+    // The style draws the focus frame only after a focus change by the keyboard.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    if (!tableTakesInput()) {
+        return false;
+    }
+    moveBoxFocus(next);
+    return true;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || !tableTakesInput()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // A held key acts once, as a held mouse button does: its repeats would throw again or take
+    // back a die that has just landed.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!event->isAutoRepeat()) {
+            ui.BeakerImage->click();
+        }
+    } else if (key >= Qt::Key_1 && key <= Qt::Key_5) {
+        if (!event->isAutoRepeat()) {
+            diceImage(key - Qt::Key_1 + 1)->click();
+        }
+    } else if (key == Qt::Key_Up || key == Qt::Key_Left) {
+        moveBoxFocus(false);
+    } else if (key == Qt::Key_Down || key == Qt::Key_Right) {
+        moveBoxFocus(true);
+    } else {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TForm1::mirrorDie(int die) {
@@ -434,6 +552,7 @@ void TForm1::N3Click() {
         return;
     }
     game_.newGameReset();
+    shownTurn_ = {}; // a new game starts a turn, even with the same player and no box ticked
     mirror();
     enternames->exec();
     prepareAnnouncer(1);

@@ -10,9 +10,11 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QCloseEvent;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class PictureBox;
 
@@ -60,6 +62,10 @@ public:
     void runWinnerDialog() override;
 
     void setVisible(bool visible) override;
+
+    // Whether the keys at the table act now. The one place that takes them away, as a player
+    // who is not at the keyboard would.
+    bool tableTakesInput() const;
 
     // Handlers.
     void BeakerImageClick();
@@ -110,6 +116,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab, Backtab and the arrows move only through the current player's open boxes.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void FormShow();
@@ -120,6 +129,9 @@ private:
     void syncTimers();
     void mirrorDie(int die);
     void mirrorMenu();
+    void mirrorAccessibleNames();
+    void moveBoxFocus(bool next);
+    void unfocusBoxesAtTurnStart();
 
     game::Game game_;
     bool shownOnce_ = false;
@@ -139,6 +151,8 @@ private:
     std::array<int, game::kDiceCount> shownFace_{};
     int shownCupFrame_ = 1;
     int shownMarkerPlayer_ = 0;
+    // The player to move and the number of ticked boxes: a change starts a turn.
+    std::pair<int, int> shownTurn_{};
 
     std::array<std::array<QCheckBox*, game::kCategoryCount>, game::kPlayerCount> boxes_{};
     std::array<std::array<QLabel*, game::kCategoryCount>, game::kPlayerCount> labels_{};

@@ -57,6 +57,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
     }
 }
 
+void PictureBox::click() {
+    if (isVisible() && isEnabled()) {
+        emit clicked();
+    }
+}
+
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
 }

@@ -32,6 +32,8 @@ public:
     void setStretch(bool on);
 
     QSize sizeHint() const override;
+    // What a mouse click does: clicked() while the picture is shown and enabled.
+    void click();
 
 signals:
     void clicked();
