@@ -44,6 +44,8 @@ void Tannouncer::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         Form1->setEnabled(false);
+        // It takes the keyboard, so that Enter confirms the turn without a mouse.
+        activateWindow();
     }
 }
 
@@ -51,6 +53,9 @@ void Tannouncer::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous()) {
         Form1->setEnabled(true);
+        // The keyboard goes back to the table for the next turn, with or without a window
+        // manager to hand it on.
+        Form1->activateWindow();
     }
 }
 

@@ -231,7 +231,6 @@ void TForm1::FormShow() {
 }
 
 void TForm1::mirror() {
-    unfocusBoxesAtTurnStart();
     for (int p = 1; p <= 2; ++p) {
         for (auto c : game::kAllCategories) {
             const auto& e = game_.entry(p, c);
@@ -298,25 +297,6 @@ void TForm1::mirrorAccessibleNames() {
     setAccessibleNameIfNew(ui.PtsSum2, QStringLiteral("Сумма: ") + qs(game_.sumText(2)));
 }
 
-void TForm1::unfocusBoxesAtTurnStart() {
-    int ticked = 0;
-    for (int p = 1; p <= 2; ++p) {
-        for (auto c : game::kAllCategories) {
-            ticked += game_.entry(p, c).ticked ? 1 : 0;
-        }
-    }
-    const std::pair<int, int> turn{game_.currentPlayer(), ticked};
-    if (turn == shownTurn_) {
-        return;
-    }
-    shownTurn_ = turn;
-    // A stray Space must tick nothing. Done before the boxes are disabled, since Qt would pass
-    // the focus of a disabled box on to the next one.
-    if (QWidget* focused = focusWidget(); focused != nullptr && focused != this) {
-        focused->clearFocus();
-    }
-}
-
 bool TForm1::tableTakesInput() const {
     // The turn announcer and the names dialog hold the window disabled.
     return isEnabled();
@@ -341,13 +321,15 @@ void TForm1::moveBoxFocus(bool next) {
     } else if (at != open.end()) {
         target = at == open.begin() ? open.back() : *std::prev(at);
     }
-    // The style draws the focus frame only after a focus change by the keyboard.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
-    if (!tableTakesInput()) {
+    // Qt asks this too when the focused box or the whole table is disabled: a ticked box, the
+    // hand-over, the announcer at the start of every turn. The focus is then dropped, so that
+    // a turn starts with no box focused and a stray Space ticks nothing.
+    const QWidget* focused = focusWidget();
+    if (!tableTakesInput() || (focused != nullptr && !focused->isEnabled())) {
         return false;
     }
     moveBoxFocus(next);
@@ -552,7 +534,6 @@ void TForm1::N3Click() {
         return;
     }
     game_.newGameReset();
-    shownTurn_ = {}; // a new game starts a turn, even with the same player and no box ticked
     mirror();
     enternames->exec();
     prepareAnnouncer(1);

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 
 class QCloseEvent;
 class QCheckBox;
@@ -131,7 +130,6 @@ private:
     void mirrorMenu();
     void mirrorAccessibleNames();
     void moveBoxFocus(bool next);
-    void unfocusBoxesAtTurnStart();
 
     game::Game game_;
     bool shownOnce_ = false;
@@ -151,8 +149,6 @@ private:
     std::array<int, game::kDiceCount> shownFace_{};
     int shownCupFrame_ = 1;
     int shownMarkerPlayer_ = 0;
-    // The player to move and the number of ticked boxes: a change starts a turn.
-    std::pair<int, int> shownTurn_{};
 
     std::array<std::array<QCheckBox*, game::kCategoryCount>, game::kPlayerCount> boxes_{};
     std::array<std::array<QLabel*, game::kCategoryCount>, game::kPlayerCount> labels_{};
