@@ -293,8 +293,8 @@ void TForm1::mirrorAccessibleNames() {
     for (QWidget* marker : {ui.Ico1, ui.Ico2, ui.Ico3, ui.Image1}) {
         setAccessibleNameIfNew(marker, left);
     }
-    setAccessibleNameIfNew(ui.PtsSum1, QStringLiteral("Сумма: ") + qs(game_.sumText(1)));
-    setAccessibleNameIfNew(ui.PtsSum2, QStringLiteral("Сумма: ") + qs(game_.sumText(2)));
+    setAccessibleNameIfNew(ui.PtsSum1, QStringLiteral("Сумма: ") + toQString(game_.sumText(1)));
+    setAccessibleNameIfNew(ui.PtsSum2, QStringLiteral("Сумма: ") + toQString(game_.sumText(2)));
 }
 
 bool TForm1::tableTakesInput() const {

@@ -178,25 +178,25 @@ private slots:
         QCOMPARE(Form1->game().throwsLeft(), 2);
     }
 
-    // A key held down acts once: the repeats of Enter do not throw again once a die returned
-    // during the shaking has enabled the cup, and the repeats of a digit do not take back the
-    // die that has just landed.
+    // A key held down acts once. The repeats of Enter do not throw again when a die sent back
+    // after the landing has enabled the cup; the repeats of a digit do not take back the die
+    // that has just landed from the throw that Enter started while it was held.
     void heldKeyActsOnce_data() {
         QTest::addColumn<int>("held");
         QTest::addColumn<int>("before");
-        QTest::addColumn<int>("during");
-        QTest::addColumn<QByteArray>("thrown");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<bool>("otherAtRest");
         QTest::addColumn<QByteArray>("landed");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::Key_1) << int(Qt::Key_2)
-                               << QByteArray("\x02\x03") << QByteArray("\x02\x03\x01\x01\x01");
-        QTest::newRow("die 1") << int(Qt::Key_1) << 0 << int(Qt::Key_Return) << QByteArray("\x02")
-                               << QByteArray("\x02\x01\x01\x01\x01");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::Key_1) << int(Qt::Key_2) << true
+                               << QByteArray("\x02\x00\x01\x01\x01", 5);
+        QTest::newRow("die 1") << int(Qt::Key_1) << 0 << int(Qt::Key_Return) << false
+                               << QByteArray("\x02\x01\x01\x01\x01", 5);
     }
     void heldKeyActsOnce() {
         QFETCH(int, held);
         QFETCH(int, before);
-        QFETCH(int, during);
-        QFETCH(QByteArray, thrown);
+        QFETCH(int, other);
+        QFETCH(bool, otherAtRest);
         QFETCH(QByteArray, landed);
         Form1->ui.animnone->trigger();
         dice_->add({1, 1, 1, 1, 1});
@@ -206,37 +206,40 @@ private slots:
             key(Qt::Key(before));
         }
         Form1->ui.animfast->trigger();
-        for (const char face : thrown) {
-            dice_->add(std::uint8_t(face));
-        }
+        dice_->add(2); // die 1
         const std::size_t spare = 5;
         dice_->add({4, 4, 4, 4, 4});
 
         keyEvent(QEvent::KeyPress, Qt::Key(held), false);
         QElapsedTimer rest;
+        QElapsedTimer sinceOther;
         for (int repeat = 1; repeat < 500; ++repeat) {
             QTest::qWait(20);
-            if (repeat == 3) {
-                key(Qt::Key(during)); // the cup is still shaking
-                QVERIFY(animating());
-            }
-            keyEvent(QEvent::KeyRelease, Qt::Key(held), true);
-            keyEvent(QEvent::KeyPress, Qt::Key(held), true);
             if (animating()) {
                 rest.invalidate();
             } else if (!rest.isValid()) {
                 rest.start();
-            } else if (rest.elapsed() > 300) {
+            }
+            const bool otherNow =
+                otherAtRest ? rest.isValid() && rest.elapsed() > 100 : repeat == 3;
+            if (!sinceOther.isValid() && otherNow) {
+                key(Qt::Key(other));
+                sinceOther.start();
+            }
+            keyEvent(QEvent::KeyRelease, Qt::Key(held), true);
+            keyEvent(QEvent::KeyPress, Qt::Key(held), true);
+            if (sinceOther.isValid() && !animating() && sinceOther.elapsed() > 300) {
                 break;
             }
         }
         keyEvent(QEvent::KeyRelease, Qt::Key(held), false);
 
+        QVERIFY(sinceOther.isValid());
         QCOMPARE(Form1->game().throwsLeft(), 1);
         QCOMPARE(dice_->remaining(), spare);
         for (int d = 1; d <= 5; ++d) {
             QCOMPARE(int(Form1->game().diceOnTable()[std::size_t(d - 1)]), int(landed[d - 1]));
-            QVERIFY(Form1->diceImage(d)->isVisible());
+            QCOMPARE(Form1->diceImage(d)->isVisible(), landed[d - 1] != 0);
         }
     }
 
