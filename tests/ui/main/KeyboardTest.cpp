@@ -64,6 +64,11 @@ QString readerName(QWidget* w) {
     return a != nullptr ? a->text(QAccessible::Name) : QString();
 }
 
+QString readerDescription(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr ? a->text(QAccessible::Description) : QString();
+}
+
 // After the hand-over: the announcer confirmed by Enter gives the keyboard back to the table.
 void confirmAnnouncer() {
     QVERIFY(announcer->isVisible());
@@ -372,6 +377,11 @@ private slots:
     // a die returned, and the hand-over.
     void accessibleNames() {
         QCOMPARE(readerName(Form1->ui.BeakerImage), QStringLiteral("Стакан"));
+        // The hints keep their own texts; the keys are told to the reader.
+        QCOMPARE(readerDescription(Form1->ui.BeakerImage), QStringLiteral("Клавиша Enter"));
+        for (int d = 1; d <= 5; ++d) {
+            QCOMPARE(readerDescription(Form1->diceImage(d)), QStringLiteral("Клавиша %1").arg(d));
+        }
         QCOMPARE(readerName(Form1->ui.Ico3), QStringLiteral("Осталось бросков: 3"));
         Form1->ui.animnone->trigger();
         dice_->add({6, 1, 5, 2, 2});

@@ -19,9 +19,8 @@
 namespace {
 
 const QString kMarkersHint = QStringLiteral("Столько у Вас осталось ходов");
-// The cup's and the dice's hints name their keys.
-const QString kCupHint = QStringLiteral("Щелкните, чтобы кинуть кости (Enter)");
-const QString kDieHint = QStringLiteral("Щелкните, чтобы вернуть в стакан (%1)");
+const QString kCupHint = QStringLiteral("Щелкните, чтобы кинуть кости");
+const QString kDieHint = QStringLiteral("Щелкните, чтобы вернуть в стакан");
 
 struct Row {
     const char* name;
@@ -44,11 +43,11 @@ const std::vector<Row>& background() {
         {"Sum1", {15, 329, 40, 13}, QStringLiteral("СУММА"), {}},
         {"PtsSum1", {123, 329, 6, 13}, QStringLiteral("0"), {}},
         {"BeakerImage", {235, 64, 140, 139}, {}, kCupHint},
-        {"Dice3", {284, 288, 44, 44}, {}, kDieHint.arg(3)},
-        {"Dice2", {225, 288, 44, 44}, {}, kDieHint.arg(2)},
-        {"Dice1", {166, 288, 44, 44}, {}, kDieHint.arg(1)},
-        {"Dice4", {343, 288, 44, 44}, {}, kDieHint.arg(4)},
-        {"Dice5", {402, 288, 44, 44}, {}, kDieHint.arg(5)},
+        {"Dice3", {284, 288, 44, 44}, {}, kDieHint},
+        {"Dice2", {225, 288, 44, 44}, {}, kDieHint},
+        {"Dice1", {166, 288, 44, 44}, {}, kDieHint},
+        {"Dice4", {343, 288, 44, 44}, {}, kDieHint},
+        {"Dice5", {402, 288, 44, 44}, {}, kDieHint},
         {"Bevel4", {467, 29, 137, 292}, {}, {}},
         {"Sum2", {472, 329, 40, 13}, QStringLiteral("СУММА"), {}},
         {"PtsSum2", {580, 329, 6, 13}, QStringLiteral("0"), {}},
