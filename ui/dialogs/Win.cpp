@@ -7,6 +7,7 @@
 #include "assets/Pictures.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -17,9 +18,12 @@ TWinner* Winner = nullptr;
 
 namespace {
 
-// The trophy is a vector drawing stretched to fill its element; the dialog shows around it.
+// The trophy is a vector drawing stretched to fill its element; the dialog shows around it. It is
+// drawn with a pixel for each of the screen's, as the other pictures take their @2x files.
 QPixmap trophy(QSize size) {
-    QPixmap picture(size);
+    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/pictures/trophy.svg"));
     QPainter painter(&picture);

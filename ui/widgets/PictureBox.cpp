@@ -15,6 +15,11 @@ void PictureBox::setPixmap(const QPixmap& pixmap) {
     prepare();
 }
 
+void PictureBox::setSource(const QString& path) {
+    source_ = path;
+    setPixmap(assets::load(path));
+}
+
 void PictureBox::setAutoSize(bool on) {
     autoSize_ = on;
     prepare();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 class QMouseEvent;
@@ -11,6 +12,7 @@ class QPaintEvent;
 class PictureBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap pixmap READ pixmap WRITE setPixmap)
+    Q_PROPERTY(QString source READ source WRITE setSource)
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
     Q_PROPERTY(bool transparent READ transparent WRITE setTransparent)
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
@@ -21,6 +23,10 @@ public:
     QPixmap pixmap() const { return pixmap_; }
     // Setting the picture it already shows does nothing, so callers may set it on every tick.
     void setPixmap(const QPixmap& pixmap);
+    // A picture of the resources by its path: on a high-density screen its @2x file, so that a
+    // picture named in a window's definition is as sharp as those set at run time.
+    QString source() const { return source_; }
+    void setSource(const QString& path);
     // Take the size of each picture assigned.
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
@@ -46,6 +52,7 @@ protected:
 private:
     void prepare();
 
+    QString source_;
     QPixmap pixmap_;
     QPixmap shown_; // pixmap_ with the key colour masked out when transparent
     bool autoSize_ = false;
