@@ -8,6 +8,7 @@
 #include "abun.h"
 #include "ruofga.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 namespace {
 
@@ -86,6 +88,46 @@ private slots:
         QTest::keyClick(m, Qt::Key_Delete);
         QTest::keyClick(m, Qt::Key_Backspace);
         QCOMPARE(m->toPlainText(), before);
+    }
+
+    // All of the text is readable in the box: each dash line stays one display line, and a
+    // screenshot shows the last line ("Удачи !") drawn whole with only background below it.
+    void rulesFitTheirBox() {
+        QTextEdit* m = memo();
+        rulezzz->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rulezzz));
+        const QTextDocument* doc = m->document();
+        for (int line : {2, 4, 11}) {
+            QCOMPARE(doc->findBlockByNumber(line - 1).layout()->lineCount(), 1);
+        }
+        const QTextBlock last = doc->findBlockByNumber(24);
+        QVERIFY(last.text().endsWith(QStringLiteral("Удачи !")));
+        QCOMPARE(last.layout()->lineCount(), 1);
+        const QRect lastLine =
+            doc->documentLayout()->blockBoundingRect(last).toAlignedRect().translated(
+                m->viewport()->mapTo(rulezzz, QPoint(0, 0)));
+        const QRect inside(m->viewport()->mapTo(rulezzz, QPoint(0, 0)), m->viewport()->size());
+        QVERIFY2(inside.contains(lastLine), "the last line reaches beyond the box");
+
+        const QImage shot = rulezzz->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb paper = m->palette().color(QPalette::Base).rgb();
+        auto inked = [&](int y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (shot.pixel(x, y) != paper) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        bool lastLineInked = false;
+        for (int y = lastLine.top(); y <= lastLine.bottom(); ++y) {
+            lastLineInked = lastLineInked || inked(y);
+        }
+        QVERIFY2(lastLineInked, "the last line is not drawn");
+        for (int y = lastLine.bottom() + 1; y <= inside.bottom(); ++y) {
+            QVERIFY2(!inked(y),
+                     qPrintable(QStringLiteral("ink below the last line, at y %1").arg(y)));
+        }
     }
 
     void scoringTableHasItsThirteenRows_data() {
