@@ -3,12 +3,16 @@
 #include "MainUnit.h"
 #include "Windows.h"
 
+#include "audio/OpenAhead.h"
 #include "audio/SoundPlayer.h"
 
 #include <QIcon>
 #include <QString>
 
 int main(int argc, char** argv) {
+    // Checked and decoded on the second core while the windows are built; the windows' players
+    // take them, or the error, as they are created.
+    const audio::OpenAhead sounds(windowSoundFiles());
     Application app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     ui::installFonts();

@@ -22,7 +22,9 @@ constexpr int kIdleFrames = 3 * OutputDevice::kRate;
 // How often an output that cannot be opened is tried again while a sound wants it.
 constexpr auto kRetry = std::chrono::milliseconds(250);
 
-// Players are created and destroyed on the user-interface thread only.
+// Players are opened ahead on a second thread too.
+std::mutex sharedLock;
+
 std::weak_ptr<OutputDevice>& shared() {
     static std::weak_ptr<OutputDevice> device;
     return device;
@@ -31,6 +33,7 @@ std::weak_ptr<OutputDevice>& shared() {
 } // namespace
 
 std::shared_ptr<OutputDevice> OutputDevice::acquire() {
+    const std::lock_guard lock(sharedLock);
     if (auto device = shared().lock()) {
         return device;
     }
@@ -47,7 +50,18 @@ OutputDevice::OutputDevice() {
             throw Error(error);
         }
     }
-    keeper_ = std::thread([this] { keep(); });
+    keeper_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<OutputDevice*>(self)->keep();
+            return 0;
+        },
+        "audio keeper", this);
+    if (keeper_ == nullptr) {
+        const std::string text = SDL_GetError();
+        const std::lock_guard lock(openLock_);
+        close();
+        throw Error("Cannot start the audio output's keeper: " + text);
+    }
 }
 
 OutputDevice::~OutputDevice() {
@@ -56,7 +70,7 @@ OutputDevice::~OutputDevice() {
         quit_ = true;
     }
     asked_.notify_one();
-    keeper_.join();
+    SDL_WaitThread(keeper_, nullptr);
     const std::lock_guard lock(openLock_);
     close();
 }

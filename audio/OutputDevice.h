@@ -1,13 +1,13 @@
 #pragma once
 
 #include <SDL_audio.h>
+#include <SDL_thread.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace audio {
@@ -77,7 +77,8 @@ private:
     bool request_ = false;
     bool quit_ = false;
     std::atomic<bool> requested_ = false;
-    std::thread keeper_;
+    // An SDL thread: SDL frees what it keeps for a thread only for its own.
+    SDL_Thread* keeper_ = nullptr;
 };
 
 } // namespace audio

@@ -1,6 +1,7 @@
 #include "SoundPlayer.h"
 
 #include "MidiVoice.h"
+#include "OpenAhead.h"
 #include "OutputDevice.h"
 #include "Voice.h"
 #include "WavFile.h"
@@ -74,18 +75,28 @@ bool isMidiName(const std::string& path) {
 
 } // namespace
 
-SoundPlayer::SoundPlayer(const std::string& path) {
+std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device) {
     const std::vector<std::uint8_t> bytes = readFile(path);
     try {
         // The device first: the sound is decoded to its rate.
-        device_ = OutputDevice::acquire();
-        if (isMidiName(path)) {
-            voice_ = std::make_unique<MidiVoice>(bytes, device_->rate());
-        } else {
-            voice_ = std::make_unique<WavVoice>(decodeWav(bytes, device_->rate()));
+        if (device == nullptr) {
+            device = OutputDevice::acquire();
         }
+        if (isMidiName(path)) {
+            return std::make_unique<MidiVoice>(bytes, device->rate());
+        }
+        return std::make_unique<WavVoice>(decodeWav(bytes, device->rate()));
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
+    }
+}
+
+SoundPlayer::SoundPlayer(const std::string& path) : voice_(OpenAhead::take(path)) {
+    if (voice_ == nullptr) {
+        voice_ = openSound(path, device_);
+    }
+    if (device_ == nullptr) {
+        device_ = OutputDevice::acquire();
     }
     device_->add(voice_.get());
 }

@@ -41,4 +41,8 @@ private:
     std::unique_ptr<Voice> voice_;
 };
 
+// Reads and decodes the file, acquiring the output device into `device` first if it is null; the
+// errors name the path. What a player does on opening, apart from registering with the device.
+std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device);
+
 } // namespace audio

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL_thread.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace audio {
+
+class OutputDevice;
+class Voice;
+
+// Opens sound files on a thread of its own, in the order given, while the caller builds its
+// windows; a SoundPlayer of one of these paths then takes the opened file, or throws the error it
+// met, instead of opening it again. Opening stops at the first failure, as the players' own opening
+// one after another would. One at a time, created and destroyed on the user-interface thread.
+class OpenAhead {
+public:
+    explicit OpenAhead(std::vector<std::string> paths);
+    ~OpenAhead();
+    OpenAhead(const OpenAhead&) = delete;
+    OpenAhead& operator=(const OpenAhead&) = delete;
+
+    // The file opened for `path`, once it is ready; null for a path not opened ahead. Throws the
+    // audio::Error that opening it gave.
+    static std::unique_ptr<Voice> take(const std::string& path);
+
+private:
+    struct Entry {
+        std::string path;
+        std::unique_ptr<Voice> voice;
+        std::string error;
+        bool ready = false;
+        bool taken = false;
+    };
+    void run();
+
+    std::mutex lock_;
+    std::condition_variable readied_;
+    std::vector<Entry> entries_;
+    std::shared_ptr<OutputDevice> device_;
+    SDL_Thread* thread_ = nullptr; // SDL frees what it keeps for a thread only for its own
+};
+
+} // namespace audio
