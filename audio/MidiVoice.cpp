@@ -85,6 +85,8 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
         fluid_settings_setnum(settings_, "synth.gain", 0.7);
         fluid_settings_setint(settings_, "synth.polyphony", 96);
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        // Only the instruments the tune picks are read from the sound font, not all of them.
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         synth_ = new_fluid_synth(settings_);
         if (synth_ == nullptr) {
@@ -95,13 +97,9 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
         }
         // The player reads the file only on its first step: take one, silently (nothing may
         // reach the reverb either), to know that the synthesiser reads it as we do.
-        if (!freshPlayer() || fluid_player_play(player_) != FLUID_OK) {
+        if (!silentStep()) {
             throw Error(fluidError("cannot load the MIDI file"));
         }
-        const float gain = fluid_synth_get_gain(synth_);
-        fluid_synth_set_gain(synth_, 0.0f);
-        fluid_synth_write_float(synth_, kChunk, left_.data(), 0, 1, right_.data(), 0, 1);
-        fluid_synth_set_gain(synth_, gain);
         const bool loaded = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
         const int ticks = fluid_player_get_total_ticks(player_);
         if (!loaded) {
@@ -160,7 +158,22 @@ bool MidiVoice::freshPlayer() {
     return true;
 }
 
+// One chunk of the tune from its start at no volume, nothing reaching the reverb either.
+bool MidiVoice::silentStep() {
+    if (!freshPlayer() || fluid_player_play(player_) != FLUID_OK) {
+        return false;
+    }
+    const float gain = fluid_synth_get_gain(synth_);
+    fluid_synth_set_gain(synth_, 0.0f);
+    fluid_synth_write_float(synth_, kChunk, left_.data(), 0, 1, right_.data(), 0, 1);
+    fluid_synth_set_gain(synth_, gain);
+    return true;
+}
+
 void MidiVoice::render(float* out, int frames) {
+    if (priming_) {
+        return;
+    }
     if (!playing_) {
         // Idle costs nothing, once the last notes and then the reverb have died away.
         if (fluid_synth_get_active_voice_count(synth_) > 0) {
@@ -204,6 +217,12 @@ void MidiVoice::prepare() {
     // a failed play does.
     fluid_synth_sfload(synth_, font_, 1);
     font_ = nullptr;
+    // The tune's first programs read their samples here rather than on the output thread, which
+    // meanwhile leaves the synthesiser alone.
+    priming_ = true;
+    silentStep();
+    freshPlayer();
+    priming_ = false;
 }
 
 void MidiVoice::play() {
@@ -236,7 +255,8 @@ void MidiVoice::togglePause() {
 }
 
 bool MidiVoice::sounding() const {
-    return playing_ || tailFrames_ > 0 || fluid_synth_get_active_voice_count(synth_) > 0;
+    return !priming_ &&
+           (playing_ || tailFrames_ > 0 || fluid_synth_get_active_voice_count(synth_) > 0);
 }
 
 std::int64_t MidiVoice::position() const {

@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,7 @@ private:
     void halt();
     void release();
     bool freshPlayer();
+    bool silentStep();
 
     std::vector<std::uint8_t> bytes_;
     fluid_settings_t* settings_ = nullptr;
@@ -52,6 +54,7 @@ private:
     std::array<float, kChunk> left_{};
     std::array<float, kChunk> right_{};
     std::int64_t total_ = 0;
+    std::atomic<bool> priming_ = false;
     bool playing_ = false;
     bool paused_ = false;
     int reverbTail_ = 0; // frames: two seconds
