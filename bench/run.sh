@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds the release preset and measures the game on a private Xvfb against a floor program (a bare
 # Qt window showing the splash picture) measured in the same run: start-up to the splash on the
-# screen, peak memory after a whole game, idle CPU at the table with the music off and on, and the
-# animation timers and the slide of a die. Prints a Markdown table with the targets.
+# screen, peak memory after a whole game with the music off and on, idle CPU at the table with the
+# music off and on, the animation timers and the slide of a die, and (bench/audio.sh) the latency of
+# a sound against a bare SDL device. Prints a Markdown table with the targets.
 #
 # Environment: RUNS (start-up runs, 7), MEM_RUNS (3), IDLE_RUNS (1), IDLE_SECONDS (30),
 # ZORVIKI_BUILD_DIR (build/release), JOBS (nproc).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+
+# The programs run as on a desktop, inside a session bus: without one, Qt's accessibility bridge
+# tries to start a bus launcher, which would count in the figures.
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    exec dbus-run-session -- bash "$0" "$@"
+fi
 
 runs="${RUNS:-7}"
 mem_runs="${MEM_RUNS:-3}"
@@ -85,9 +92,10 @@ stop_waiting() {
 }
 hwm_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# Percent of one core used by the waiting program over IDLE_SECONDS, after a settling second.
+# Percent of one core used by the waiting program over IDLE_SECONDS, after it has settled: the
+# sound output closes three seconds after the last sound.
 idle_percent() {
-    sleep 1
+    sleep 5
     local hz before after
     hz="$(getconf CLK_TCK)"
     before="$(cpu_ticks "$bg_pid")"
@@ -117,6 +125,7 @@ start_game="$(median <"$work/start-game")"
 echo "measuring memory ($mem_runs runs each)..." >&2
 : >"$work/mem-floor"
 : >"$work/mem-game"
+: >"$work/mem-music"
 for _ in $(seq "$mem_runs"); do
     floor_ready
     hwm_kib "$bg_pid" >>"$work/mem-floor"
@@ -124,9 +133,13 @@ for _ in $(seq "$mem_runs"); do
     start_waiting "$work/out" "$player" memory
     hwm_kib "$bg_pid" >>"$work/mem-game"
     stop_waiting
+    start_waiting "$work/out" "$player" memory music
+    hwm_kib "$bg_pid" >>"$work/mem-music"
+    stop_waiting
 done
 mem_floor="$(median <"$work/mem-floor")"
 mem_game="$(median <"$work/mem-game")"
+mem_music="$(median <"$work/mem-music")"
 
 echo "measuring idle CPU ($idle_runs x ${idle_seconds} s each)..." >&2
 : >"$work/idle-floor"
@@ -152,6 +165,9 @@ idle_on="$(median <"$work/idle-on")"
 
 echo "measuring the animation..." >&2
 "$player" timing >"$work/timing"
+
+echo "measuring the sound latency ($runs runs)..." >&2
+bash bench/audio.sh "$runs" >"$work/audio"
 timing() { awk -v k="$1" -v s="$2" '$1 == k && $2 == s { print $3 }' "$work/timing"; }
 within5() { awk -v v="$1" -v t="$2" 'BEGIN { d = v / t - 1; if (d < 0) d = -d; print (d <= 0.05) ? "met" : "not met" }'; }
 
@@ -162,9 +178,19 @@ echo "|---|---|---|---|---|---|"
 r="$(ratio "$start_game" "$start_floor")"
 echo "| Start-up to the splash on screen (median of $runs) | ${start_game} ms | ${start_floor} ms | ${r}x | at most 1.3x | $(met "$r" 1.3) |"
 r="$(ratio "$mem_game" "$mem_floor")"
-echo "| Peak memory at the table after a whole game (VmHWM, median of $mem_runs) | $(mib "$mem_game") | $(mib "$mem_floor") | ${r}x | at most 1.5x | $(met "$r" 1.5) |"
-echo "| Idle CPU at the table, music off (${idle_seconds} s) | ${idle_off} % | ${idle_floor} % | | < 0.5 % | $(awk -v v="$idle_off" 'BEGIN { print (v < 0.5) ? "met" : "not met" }') |"
-echo "| Idle CPU at the table, music on (${idle_seconds} s) | ${idle_on} % | ${idle_floor} % | | < 5 % | $(awk -v v="$idle_on" 'BEGIN { print (v < 5) ? "met" : "not met" }') |"
+echo "| Peak memory at the table after a whole game, music off (VmHWM, median of $mem_runs) | $(mib "$mem_game") | $(mib "$mem_floor") | ${r}x | at most 1.5x | $(met "$r" 1.5) |"
+r="$(ratio "$mem_music" "$mem_floor")"
+echo "| Peak memory at the table after a whole game, music played (VmHWM, median of $mem_runs) | $(mib "$mem_music") | $(mib "$mem_floor") | ${r}x | at most 2x | $(met "$r" 2) |"
+echo "| Idle CPU at the table, nothing sounding (${idle_seconds} s) | ${idle_off} % | ${idle_floor} % | | < 0.1 % | $(awk -v v="$idle_off" 'BEGIN { print (v < 0.1) ? "met" : "not met" }') |"
+echo "| CPU at the table while the tune plays (${idle_seconds} s) | ${idle_on} % | ${idle_floor} % | | < 3 % | $(awk -v v="$idle_on" 'BEGIN { print (v < 3) ? "met" : "not met" }') |"
+audio_ratio() { awk -v k="$1" -F'ratio ' 'index($0, k) == 1 { print $2 }' "$work/audio"; }
+audio_ms() { awk -v k="$1" 'index($0, k) == 1 { sub(/.*out: /, ""); split($0, a, " ms"); split(a[2], b, ": "); print a[1], b[2] }' "$work/audio"; }
+for row in "latency, play():a sound with the output running" "latency after a silence:the first sound after a silence (output closed)"; do
+    IFS=: read -r key name <<<"$row"
+    read -r ours floor_ms <<<"$(audio_ms "$key")"
+    r="$(audio_ratio "$key")"
+    echo "| Latency of ${name}, play() to the first samples out (median of $runs) | ${ours} ms | ${floor_ms} ms | ${r}x | at most 1.07x | $(met "$r" 1.07) |"
+done
 for speed in 1:175:"normal speed" 10:55:"fast speed" 0:1:"no delays"; do
     IFS=: read -r step interval name <<<"$speed"
     for timer in thrower novo; do

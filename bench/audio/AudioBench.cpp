@@ -1,9 +1,11 @@
 // Measures the sound players on SDL's disk driver, each figure as a median of several runs next
 // to a floor measured the same way in the same run:
 //   latency: from play() to the first non-silent samples coming out of the device, against a bare
-//            SDL device whose callback turns loud the moment it is asked to;
+//            SDL device whose callback turns loud the moment it is asked to; once with the output
+//            running, once after a silence long enough for it to have closed;
 //   CPU:     process time while the tune plays, against the same players open and silent.
 // Usage: AudioBench <sound folder> [runs]. Sets SDL_AUDIODRIVER and SDL_DISKAUDIOFILE itself.
+#include "audio/OutputDevice.h"
 #include "audio/SoundPlayer.h"
 
 #include <SDL.h>
@@ -53,6 +55,12 @@ public:
         reader_ = std::thread([this] { read(); });
     }
     ~OutputWatch() {
+        stop_ = true;
+        // A reader waiting for the next opening of the pipe: open it to let it see the end.
+        const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         reader_.join();
         ::unlink(fifo_.c_str());
     }
@@ -76,12 +84,19 @@ public:
     }
 
 private:
+    // The output closes the pipe when it closes for silence, and opens it again for the next sound.
     void read() {
-        const int fd = ::open(fifo_.c_str(), O_RDONLY);
-        if (fd < 0) {
-            std::perror("open fifo");
-            return;
+        while (!stop_) {
+            const int fd = ::open(fifo_.c_str(), O_RDONLY);
+            if (fd < 0) {
+                std::perror("open fifo");
+                return;
+            }
+            readUntilClosed(fd);
         }
+    }
+
+    void readUntilClosed(int fd) {
         std::vector<float> buffer(kBufferFrames * 2);
         while (true) {
             const ssize_t got = ::read(fd, buffer.data(), buffer.size() * sizeof(float));
@@ -105,6 +120,7 @@ private:
 
     std::filesystem::path fifo_;
     std::thread reader_;
+    std::atomic<bool> stop_{false};
     std::atomic<Clock::rep> armedAt_{0};
     std::atomic<Clock::rep> heardAt_{0};
 };
@@ -121,6 +137,30 @@ double ourLatency(const std::string& sound, const std::filesystem::path& fifo, i
     {
         audio::SoundPlayer player(sound);
         std::this_thread::sleep_for(settle(run)); // the device is running, silent
+        watch.arm();
+        player.play();
+        ms = watch.latencyMs();
+    }
+    return ms;
+}
+
+// The first sound after the output has closed for silence: it opens the output again.
+double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::path& fifo,
+                              int run) {
+    OutputWatch watch(fifo);
+    double ms = NAN;
+    {
+        audio::SoundPlayer player(sound);
+        const auto device = audio::OutputDevice::acquire();
+        const auto limit = Clock::now() + 10s;
+        while (device->isOpen() && Clock::now() < limit) {
+            std::this_thread::sleep_for(10ms);
+        }
+        if (device->isOpen()) {
+            std::fprintf(stderr, "the output did not close in silence\n");
+            std::exit(1);
+        }
+        std::this_thread::sleep_for(settle(run) - 200ms);
         watch.arm();
         player.play();
         ms = watch.latencyMs();
@@ -208,21 +248,25 @@ int main(int argc, char** argv) {
     const auto fifo = std::filesystem::temp_directory_path() /
                       ("zorviki-bench-" + std::to_string(::getpid()) + ".fifo");
 
-    std::vector<double> ours, bare, tuneCpu, silentCpu;
+    std::vector<double> ours, oursCold, bare, tuneCpu, silentCpu;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(bareLatency(fifo, i));
         ours.push_back(ourLatency((dir / "Put.wav").string(), fifo, i));
+        oursCold.push_back(ourLatencyAfterSilence((dir / "Put.wav").string(), fifo, i));
     }
     for (int i = 0; i < runs; ++i) {
         silentCpu.push_back(cpuShare(dir, false, 2.0));
         tuneCpu.push_back(cpuShare(dir, true, 2.0));
     }
-    const double oursMs = median(ours), bareMs = median(bare);
+    const double oursMs = median(ours), bareMs = median(bare), coldMs = median(oursCold);
     const double tune = median(tuneCpu), silent = median(silentCpu);
     std::printf("runs: %d (medians)\n", runs);
     std::printf("latency, play() to first sound out: %.2f ms; bare SDL device floor: %.2f ms; "
                 "ratio %.2f\n",
                 oursMs, bareMs, oursMs / bareMs);
+    std::printf("latency after a silence (output closed), play() to first sound out: %.2f ms; "
+                "bare SDL device floor: %.2f ms; ratio %.2f\n",
+                coldMs, bareMs, coldMs / bareMs);
     std::printf("CPU while the tune plays: %.2f%% of a core; device open and silent: %.2f%%; "
                 "ratio %.1f\n",
                 100 * tune, 100 * silent, tune / silent);

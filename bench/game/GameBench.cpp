@@ -1,6 +1,7 @@
-// zorviki_gamebench memory | idle [music] | timing
+// zorviki_gamebench memory [music] | idle [music] | timing
 // Runs the game's windows as the program does and plays them automatically (random dice):
-//   memory  plays one whole game and the start of the next, prints "ready" at the table and waits;
+//   memory  plays one whole game and the start of the next, with the music on when asked, prints
+//           "ready" at the table and waits;
 //   idle    starts the first game, switches the music on when asked, prints "ready" and waits;
 //   timing  measures the intervals of the animation timers and the slide of die 1 at each speed
 //           and prints them.
@@ -160,6 +161,9 @@ private:
         switch (mode_) {
         case Mode::memory:
             Form1->animnoneClick();
+            if (music_) {
+                Form1->musonClick();
+            }
             return true;
         case Mode::idle:
             if (music_) {
