@@ -29,7 +29,7 @@ if $test_too; then
         xvfb xauth x11-utils xdotool imagemagick
         clang-14 libclang-rt-14-dev
         appstream desktop-file-utils dpkg-dev sox
-        pulseaudio pulseaudio-utils
+        pulseaudio pulseaudio-utils dbus-daemon
     )
 fi
 
