@@ -1,5 +1,6 @@
 #include "OpenAhead.h"
 
+#include "Error.h"
 #include "OutputDevice.h"
 #include "SoundPlayer.h"
 #include "Voice.h"
