@@ -20,13 +20,13 @@ done
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libsdl2-dev libjack-jackd2-dev libfluidsynth-dev timgm6mb-soundfont
+    libsdl2-dev libjack-jackd2-dev libfluidsynth-dev timgm6mb-soundfont libxcb1-dev
     fonts-liberation2 fonts-wine fonts-sil-andika fonts-dejavu-core
 )
 if $test_too; then
     packages+=(
         libgtest-dev
-        xvfb xauth x11-utils xdotool imagemagick
+        xvfb xauth x11-utils xdotool imagemagick openbox
         clang-14 libclang-rt-14-dev
         appstream desktop-file-utils dpkg-dev sox
         pulseaudio pulseaudio-utils dbus-daemon

@@ -3,13 +3,15 @@
 #include "DialogKit.h"
 #include "PictureBox.h"
 
+#include "game/Game.h"
+
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
-Confirmation::Confirmation(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {}
+Confirmation::Confirmation(game::Game& game, Tune tune, QWidget* parent)
+    : ui::Form<QDialog>(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowStaysOnTopHint),
+      game_(game), tune_(tune) {}
 
 void Confirmation::bind(QPushButton* no, QPushButton* yes, PictureBox* dice, QLabel* question) {
     no_ = no;
@@ -19,23 +21,20 @@ void Confirmation::bind(QPushButton* no, QPushButton* yes, PictureBox* dice, QLa
     connect(yes, &QPushButton::clicked, this, &Confirmation::yesClick);
 }
 
-void Confirmation::setVisible(bool visible) {
-    if (visible) {
-        dialogs::centreOnScreen(*this);
-    }
-    QDialog::setVisible(visible);
-}
-
-void Confirmation::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
 void Confirmation::FormShow() {
-    dice_->setPixmap(dialogs::randomFace());
+    dice_->setPixmap(dialogs::randomFace(game_));
     no_->setFocus();
+    if (tune_ == Tune::Paused) {
+        game_.confirmationShown();
+    }
+}
+
+// Termination ends the modal loop without done(), so the tune is not resumed then.
+void Confirmation::done(int result) {
+    if (tune_ == Tune::Paused) {
+        game_.confirmationClosed();
+    }
+    QDialog::done(result);
 }
 
 void Confirmation::reject() {

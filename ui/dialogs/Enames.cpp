@@ -2,15 +2,15 @@
 
 #include "DialogKit.h"
 #include "Ex2Unit.h"
-#include "MainUnit.h"
 #include "SubUnit.h"
+
 #include "assets/Pictures.h"
+#include "game/Game.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QValidator>
 
 Tenternames* enternames = nullptr;
@@ -29,8 +29,9 @@ public:
 
 } // namespace
 
-Tenternames::Tenternames(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+Tenternames::Tenternames(game::Game& game, QWidget* parent)
+    : ui::Form<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      game_(game) {
     ui.setupUi(this);
     ui.BitBtn1->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_play.png")));
     ui.BitBtn2->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_exit.png")));
@@ -59,34 +60,13 @@ bool Tenternames::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Tenternames::setVisible(bool visible) {
-    if (visible) {
-        dialogs::centreOnScreen(*this);
-    }
-    QDialog::setVisible(visible);
-}
-
-void Tenternames::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void Tenternames::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-    }
-}
-
 void Tenternames::FormShow() {
     ui.Edit1->setFocus();
-    Form1->game().namesShown();
+    game_.namesShown();
 }
 
 void Tenternames::FormHide() {
-    Form1->game().namesHidden();
+    game_.namesHidden();
 }
 
 void Tenternames::reject() {}
@@ -101,8 +81,8 @@ void Tenternames::Button1Click() {
 }
 
 void Tenternames::BitBtn1Click() {
-    Form1->game().confirmNames(ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString());
-    Form1->mirror();
+    game_.confirmNames(ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString());
+    emit tableChanged();
     done(QDialog::Accepted);
     announcer->show();
 }

@@ -2,31 +2,39 @@
 
 #include "ui_Enames.h"
 
+#include "Form.h"
+
 #include <QDialog>
 
+namespace game {
+class Game;
+}
+
 // "Ввод имен игроков": every game begins here.
-class Tenternames : public QDialog {
+class Tenternames : public ui::Form<QDialog> {
     Q_OBJECT
 
 public:
-    explicit Tenternames(QWidget* parent = nullptr);
+    explicit Tenternames(game::Game& game, QWidget* parent = nullptr);
 
     // It is left only through "Играть !" or by ending the program: Escape does nothing.
     void reject() override;
-    void setVisible(bool visible) override;
+
+signals:
+    // The names are in the model: the table shows them.
+    void tableChanged();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void FormShow() override;
+    void FormHide() override;
 
 private:
-    void FormShow();
-    void FormHide();
     void Button1Click();
     void BitBtn1Click();
     void BitBtn2Click();
 
+    game::Game& game_;
     Ui::Tenternames ui;
 };
 

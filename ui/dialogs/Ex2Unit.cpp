@@ -6,7 +6,8 @@
 
 Texiter2* exiter2 = nullptr;
 
-Texiter2::Texiter2(QWidget* parent) : Confirmation(parent) {
+Texiter2::Texiter2(game::Game& game, QWidget* parent)
+    : Confirmation(game, Tune::LeftAlone, parent) {
     ui.setupUi(this);
     ui.BitBtn1->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_no.png")));
     ui.yes->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_yes.png")));

@@ -9,7 +9,7 @@ class Texiter2 : public Confirmation {
     Q_OBJECT
 
 public:
-    explicit Texiter2(QWidget* parent = nullptr);
+    explicit Texiter2(game::Game& game, QWidget* parent = nullptr);
 
 private:
     void BitBtn1Click() override;

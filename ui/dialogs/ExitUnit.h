@@ -3,20 +3,14 @@
 #include "Confirmation.h"
 #include "ui_ExitUnit.h"
 
-// "Выход из программы", asked when the main window is to be closed.
+// "Выход из программы", asked when the main window is to be closed. The tune pauses meanwhile.
 class Texiter1 : public Confirmation {
     Q_OBJECT
 
 public:
-    explicit Texiter1(QWidget* parent = nullptr);
-
-    void done(int result) override;
-
-protected:
-    void FormShow() override;
+    explicit Texiter1(game::Game& game, QWidget* parent = nullptr);
 
 private:
-    void FormClose();
     void BitBtn1Click() override;
     void yesClick() override;
 

@@ -3,7 +3,6 @@
 #include "DialogKit.h"
 
 #include <QPainter>
-#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -71,27 +70,13 @@ public:
 } // namespace
 
 Tscoretable::Tscoretable(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+    : ui::Form<QWidget>(parent,
+                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint,
+                        ui::Centring::FirstShowing) {
     ui.setupUi(this);
     ui.table1->setItemDelegate(new CellDelegate(ui.table1));
-}
-
-// Centred the first time; afterwards it comes back where it was hidden.
-void Tscoretable::setVisible(bool visible) {
-    if (visible && !placed) {
-        dialogs::centreOnScreen(*this);
-        placed = true;
-    }
-    QWidget::setVisible(visible);
-}
-
-void Tscoretable::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
 }
 
 void Tscoretable::FormShow() {

@@ -1,11 +1,11 @@
 #include "SplUnit.h"
 
-#include "MainUnit.h"
-#include "Placement.h"
+#include "game/Game.h"
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TForm2::TForm2(game::Game& game, QWidget* parent)
+    : ui::Form<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint), game_(game) {
     ui.setupUi(this);
     setFixedSize(ui.Image1->size());
     connect(ui.Image1, &PictureBox::clicked, this, &TForm2::Image1Click);
@@ -13,13 +13,6 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     // Counted from the creation of the window, not from its showing.
     Timer1.start();
-}
-
-void TForm2::setVisible(bool visible) {
-    if (visible) {
-        ui::centreOnScreen(*this);
-    }
-    QDialog::setVisible(visible);
 }
 
 void TForm2::Image1Click() {
@@ -31,10 +24,10 @@ void TForm2::Timer1Timer() {
 }
 
 void TForm2::closeSplash() {
-    if (Form1->game().startupSplash()) {
+    if (game_.startupSplash()) {
         Timer1.stop();
-        Form1->ooTimer1.start();
-        Form1->game().setStartupSplash(false);
+        emit startupSplashClosed();
+        game_.setStartupSplash(false);
     }
     done(QDialog::Rejected);
 }

@@ -1,17 +1,12 @@
 #include "SubUnit.h"
 
-#include "MainUnit.h"
-#include "Placement.h"
-
-#include <QHideEvent>
 #include <QKeyEvent>
-#include <QShowEvent>
 
 Tannouncer* announcer = nullptr;
 
 Tannouncer::Tannouncer(QWidget* parent)
-    : QDialog(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+    : ui::Form<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowStaysOnTopHint) {
     ui.setupUi(this);
     setFixedSize(size());
     ensurePolished();
@@ -33,30 +28,14 @@ void Tannouncer::Button1Click() {
     close();
 }
 
-void Tannouncer::setVisible(bool visible) {
-    if (visible) {
-        ui::centreOnScreen(*this);
-    }
-    QDialog::setVisible(visible);
+// Being a tool window, it takes the keyboard when shown (see ui::Form), so that Enter confirms
+// the turn without a mouse.
+void Tannouncer::FormShow() {
+    emit tableEnabled(false);
 }
 
-void Tannouncer::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        Form1->setEnabled(false);
-        // It takes the keyboard, so that Enter confirms the turn without a mouse.
-        activateWindow();
-    }
-}
-
-void Tannouncer::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        Form1->setEnabled(true);
-        // The keyboard goes back to the table for the next turn, with or without a window
-        // manager to hand it on.
-        Form1->activateWindow();
-    }
+void Tannouncer::FormHide() {
+    emit tableEnabled(true);
 }
 
 void Tannouncer::keyPressEvent(QKeyEvent* event) {

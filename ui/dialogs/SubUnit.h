@@ -2,17 +2,17 @@
 
 #include "ui_SubUnit.h"
 
+#include "Form.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QString>
 
-class QHideEvent;
 class QKeyEvent;
-class QShowEvent;
 
 // The turn announcer: names the player who moves next and holds the main window disabled until
 // "OK".
-class Tannouncer : public QDialog {
+class Tannouncer : public ui::Form<QDialog> {
     Q_OBJECT
 
 public:
@@ -25,11 +25,15 @@ public:
     void prepare(const QString& name, const QColor& colour);
 
     void Button1Click();
-    void setVisible(bool visible) override;
+
+signals:
+    // False while the announcer is shown; true once it is gone, when the table takes the keyboard
+    // back for the next turn.
+    void tableEnabled(bool enabled);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void FormShow() override;
+    void FormHide() override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -3,15 +3,15 @@
 #include "DialogKit.h"
 #include "Enames.h"
 #include "Ex2Unit.h"
-#include "MainUnit.h"
+
 #include "assets/Pictures.h"
+#include "game/Game.h"
 
 #include <QColor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSvgRenderer>
 
 TWinner* Winner = nullptr;
@@ -33,9 +33,9 @@ QPixmap trophy(QSize size) {
 
 } // namespace
 
-TWinner::TWinner(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      musplayer("sound/tada.wav") {
+TWinner::TWinner(game::Game& game, QWidget* parent)
+    : ui::Form<QDialog>(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      game_(game), musplayer("sound/tada.wav") {
     ui.setupUi(this);
     ui.Image1->setPixmap(trophy(ui.Image1->size()));
     ui.BitBtn1->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_retry.png")));
@@ -46,33 +46,18 @@ TWinner::TWinner(QWidget* parent)
     connect(ui.BitBtn2, &QPushButton::clicked, this, &TWinner::BitBtn2Click);
 }
 
-void TWinner::setVisible(bool visible) {
-    if (visible) {
-        dialogs::centreOnScreen(*this);
-    }
-    QDialog::setVisible(visible);
-}
-
-void TWinner::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
 void TWinner::FormShow() {
-    game::Game& game = Form1->game();
-    game.winnerShown();
+    game_.winnerShown();
     QString name;
     QColor colour;
     QString result = QStringLiteral("ВЫ ПОБЕДИЛИ !");
-    switch (game.outcome()) {
+    switch (game_.outcome()) {
     case game::Outcome::Player1Wins:
-        name = QString::fromStdString(game.playerName(1));
+        name = QString::fromStdString(game_.playerName(1));
         colour = Qt::red;
         break;
     case game::Outcome::Player2Wins:
-        name = QString::fromStdString(game.playerName(2));
+        name = QString::fromStdString(game_.playerName(2));
         colour = Qt::blue;
         break;
     case game::Outcome::Draw:
@@ -95,7 +80,7 @@ void TWinner::done(int result) {
 }
 
 void TWinner::FormClose() {
-    Form1->game().winnerClosed();
+    game_.winnerClosed();
 }
 
 void TWinner::reject() {}
@@ -104,9 +89,9 @@ void TWinner::reject() {}
 // reset re-enters the commits and hand-overs, and the names dialog waits without a loop of its own.
 void TWinner::BitBtn1Click() {
     done(QDialog::Accepted);
-    Form1->game().playAgainReset();
-    Form1->mirror();
-    Form1->setEnabled(false);
+    game_.playAgainReset();
+    emit tableChanged();
+    emit tableEnabled(false);
     enternames->show();
 }
 

@@ -2,34 +2,44 @@
 
 #include "ui_Win.h"
 
+#include "Form.h"
+
 #include "audio/SoundPlayer.h"
 
 #include <QDialog>
 
+namespace game {
+class Game;
+}
+
 // "Победа !!!": the end of a game, with another game or leaving the program on offer.
-class TWinner : public QDialog {
+class TWinner : public ui::Form<QDialog> {
     Q_OBJECT
 
 public:
     // Opens the fanfare; throws audio::Error when it cannot be opened.
-    explicit TWinner(QWidget* parent = nullptr);
+    explicit TWinner(game::Game& game, QWidget* parent = nullptr);
 
     audio::SoundPlayer& fanfarePlayer() { return musplayer; }
 
     void done(int result) override;
     // Left only through its two buttons: Escape and the window manager's close do nothing.
     void reject() override;
-    void setVisible(bool visible) override;
+
+signals:
+    // "&Еще раз" has reset the model: the table shows it and stays disabled under the names.
+    void tableChanged();
+    void tableEnabled(bool enabled);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void FormClose();
     void BitBtn1Click();
     void BitBtn2Click();
 
+    game::Game& game_;
     audio::SoundPlayer musplayer;
     Ui::TWinner ui;
 };

@@ -8,21 +8,14 @@
 Taboutbox1* aboutbox1 = nullptr;
 
 Taboutbox1::Taboutbox1(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+    : ui::Form<QDialog>(parent,
+                        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint,
+                        ui::Centring::FirstShowing) {
     ui.setupUi(this);
     dialogs::fitToText({ui.Label1, ui.StaticText1, ui.StaticText2, ui.StaticText3, ui.StaticText4,
                         ui.StaticText5, ui.StaticText7, ui.StaticText8});
     connect(ui.Button1, &QPushButton::clicked, this, &Taboutbox1::Button1Click);
-}
-
-// Centred the first time; afterwards it comes back where it was hidden.
-void Taboutbox1::setVisible(bool visible) {
-    if (visible && !placed) {
-        dialogs::centreOnScreen(*this);
-        placed = true;
-    }
-    QDialog::setVisible(visible);
 }
 
 // The box has no cancel button: it closes by "Играть !", Enter or its close box.

@@ -2,16 +2,16 @@
 
 #include "ui_abun.h"
 
+#include "Form.h"
+
 #include <QDialog>
 
 // "О программе".
-class Taboutbox1 : public QDialog {
+class Taboutbox1 : public ui::Form<QDialog> {
     Q_OBJECT
 
 public:
     explicit Taboutbox1(QWidget* parent = nullptr);
-
-    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -20,7 +20,6 @@ private:
     void Button1Click();
 
     Ui::Taboutbox1 ui;
-    bool placed = false;
 };
 
 extern Taboutbox1* aboutbox1;

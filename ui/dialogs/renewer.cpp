@@ -1,26 +1,10 @@
 #include "renewer.h"
 
-#include "MainUnit.h"
-
 Texiter3* exiter3 = nullptr;
 
-Texiter3::Texiter3(QWidget* parent) : Confirmation(parent) {
+Texiter3::Texiter3(game::Game& game, QWidget* parent) : Confirmation(game, Tune::Paused, parent) {
     ui.setupUi(this);
     bind(ui.BitBtn1, ui.yes, ui.Dice6, ui.Label1);
-}
-
-void Texiter3::FormShow() {
-    Confirmation::FormShow();
-    Form1->game().confirmationShown();
-}
-
-void Texiter3::done(int result) {
-    FormClose();
-    Confirmation::done(result);
-}
-
-void Texiter3::FormClose() {
-    Form1->game().confirmationClosed();
 }
 
 // Escape and the window manager's close come here too, and answer No.

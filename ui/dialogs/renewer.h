@@ -3,7 +3,7 @@
 #include "Confirmation.h"
 #include "ui_renewer.h"
 
-// "Рестарт": asks whether the game in progress may be abandoned.
+// "Рестарт": asks whether the game in progress may be abandoned. The tune pauses meanwhile.
 class Texiter3 : public Confirmation {
     Q_OBJECT
 
@@ -12,15 +12,9 @@ public:
     static constexpr int Yes = 6;
     static constexpr int No = 7;
 
-    explicit Texiter3(QWidget* parent = nullptr);
-
-    void done(int result) override;
-
-protected:
-    void FormShow() override;
+    explicit Texiter3(game::Game& game, QWidget* parent = nullptr);
 
 private:
-    void FormClose();
     void BitBtn1Click() override;
     void yesClick() override;
 

@@ -1,7 +1,5 @@
 #include "ruofga.h"
 
-#include "DialogKit.h"
-
 #include <QPalette>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -9,9 +7,11 @@
 Trulezzz* rulezzz = nullptr;
 
 Trulezzz::Trulezzz(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+    : ui::Form<QWidget>(parent,
+                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint,
+                        ui::Centring::FirstShowing) {
     ui.setupUi(this);
     QPalette palette = ui.Memo1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
@@ -22,13 +22,4 @@ Trulezzz::Trulezzz(QWidget* parent)
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
-}
-
-// Centred the first time; afterwards it comes back where it was hidden.
-void Trulezzz::setVisible(bool visible) {
-    if (visible && !placed) {
-        dialogs::centreOnScreen(*this);
-        placed = true;
-    }
-    QWidget::setVisible(visible);
 }

@@ -417,7 +417,7 @@ audio::SoundPlayer& TForm1::soundPlayer(game::Sound which) {
     case game::Sound::fanfare:
         break;
     }
-    return Winner->fanfarePlayer();
+    return *fanfare_;
 }
 
 void TForm1::sound(game::Sound which, game::SoundOp op) {

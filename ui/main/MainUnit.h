@@ -44,6 +44,8 @@ public:
     QLabel* nameLabel(int player) const;
     // The sound player behind each of the model's players.
     audio::SoundPlayer& soundPlayer(game::Sound which);
+    // The fanfare is the end-of-game dialog's own player.
+    void setFanfarePlayer(audio::SoundPlayer& player) { fanfare_ = &player; }
 
     QTimer Thrower;
     QTimer novo;
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<audio::SoundPlayer> putplayer_;
     std::unique_ptr<audio::SoundPlayer> musplayer_;
     std::unique_ptr<audio::SoundPlayer> MediaPlayer1_;
+    audio::SoundPlayer* fanfare_ = nullptr;
 
     // Pictures taken from the picture holder at the first showing.
     std::array<QPixmap, 6> faceBitmaps_;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Placement.h"
+
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace ui {
+
+// Whether a window is centred at every showing, or only at its first and afterwards comes back
+// where it was hidden.
+enum class Centring : std::uint8_t { EveryShowing, FirstShowing };
+
+// A top-level window centred on its screen when shown. FormShow and FormHide run when the program
+// shows or hides it, not when the window system does (minimising, another desktop).
+template <typename Base> class Form : public Base {
+public:
+    void setVisible(bool visible) override {
+        if (visible && (centring_ == Centring::EveryShowing || !placed_)) {
+            centreOnScreen(*this);
+            placed_ = true;
+        }
+        Base::setVisible(visible);
+    }
+
+protected:
+    Form(QWidget* parent, Qt::WindowFlags flags, Centring centring = Centring::EveryShowing)
+        : Base(parent, flags), centring_(centring) {}
+
+    virtual void FormShow() {}
+    virtual void FormHide() {}
+
+    void showEvent(QShowEvent* event) override {
+        Base::showEvent(event);
+        if (!event->spontaneous()) {
+            FormShow();
+        }
+    }
+    void hideEvent(QHideEvent* event) override {
+        Base::hideEvent(event);
+        if (!event->spontaneous()) {
+            FormHide();
+        }
+    }
+
+private:
+    Centring centring_;
+    bool placed_ = false;
+};
+
+} // namespace ui
