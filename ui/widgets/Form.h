@@ -36,6 +36,10 @@ protected:
     void showEvent(QShowEvent* event) override {
         Base::showEvent(event);
         if (!event->spontaneous()) {
+            // Window managers give a new tool window no focus of their own accord.
+            if (this->windowType() == Qt::Tool) {
+                this->activateWindow();
+            }
             FormShow();
         }
     }

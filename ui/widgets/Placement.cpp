@@ -86,9 +86,9 @@ QMargins coming(QWidget& window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
-    // The answer takes one round trip through the manager.
+    // The answer takes one round trip through the manager; a busy machine may delay it.
     QMargins frame;
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
         if (frameExtents(c, id, extents, frame)) {
             return frame;
         }

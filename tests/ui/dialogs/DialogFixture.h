@@ -3,8 +3,8 @@
 // Shared pieces of the dialog tests: the twelve windows with scripted dice, the table shown with
 // the splash clicked away, a way to act inside a modal loop, and whole games played to the end.
 
-#include "Application.h"
-#include "Fonts.h"
+#include "WindowFixture.h"
+
 #include "MainUnit.h"
 #include "SplUnit.h"
 #include "SubUnit.h"
@@ -38,22 +38,6 @@ template <typename T = QWidget> T* element(const QWidget* window, const char* na
 
 inline QAbstractButton* button(const QWidget* window, const char* name) {
     return element<QAbstractButton>(window, name);
-}
-
-// Runs `action` from inside the loop of `window` (or of any modal window when null) as soon as
-// it is the active modal window.
-inline void onModal(QWidget* window, std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, window, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && (window == nullptr || modal == window)) {
-            poll->stop();
-            poll->deleteLater();
-            action(modal);
-        }
-    });
-    poll->start();
 }
 
 // The twelve windows with scripted dice, the table shown and the splash clicked away; the names
@@ -113,14 +97,6 @@ inline void type(QWidget* widget, const QString& text) {
 
 inline QImage image(const QPixmap& p) {
     return p.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// The program's application object, fonts and test runner.
-template <typename Test> int run(int argc, char** argv) {
-    Application app(argc, argv);
-    ui::installFonts();
-    Test test;
-    return QTest::qExec(&test, argc, argv);
 }
 
 } // namespace fixture

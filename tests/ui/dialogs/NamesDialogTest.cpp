@@ -245,18 +245,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    Application app(argc, argv);
-    ui::installFonts();
-    int failures = 0;
-    {
-        NamesDialogTest test;
-        failures += QTest::qExec(&test, argc, argv);
-    }
-    {
-        FirstGameTest test;
-        failures += QTest::qExec(&test, argc, argv);
-    }
-    return failures;
+    return fixture::run<NamesDialogTest, FirstGameTest>(argc, argv);
 }
 
 #include "NamesDialogTest.moc"

@@ -3,8 +3,8 @@
 // Shared pieces of the main-window tests: the windows with scripted dice, the table shown with
 // the splash clicked away, and a way to act inside a modal dialog's loop.
 
-#include "Application.h"
-#include "Fonts.h"
+#include "WindowFixture.h"
+
 #include "MainUnit.h"
 #include "PictureBox.h"
 #include "SplUnit.h"
@@ -38,22 +38,6 @@ inline game::ScriptedDice* createTable(std::initializer_list<std::uint8_t> faces
     return raw;
 }
 
-// Runs `action` from inside the loop of `window` (or of any modal window when null) as soon as
-// it is the active modal window.
-inline void onModal(QWidget* window, std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, window, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && (window == nullptr || modal == window)) {
-            poll->stop();
-            poll->deleteLater();
-            action(modal);
-        }
-    });
-    poll->start();
-}
-
 inline void clickSplash() {
     QTest::mouseClick(Form2->ui.Image1, Qt::LeftButton);
 }
@@ -79,14 +63,6 @@ inline QImage picture(const QString& name) {
 inline bool samePicture(const QPixmap& a, const QImage& b) {
     return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
            b.convertToFormat(QImage::Format_ARGB32);
-}
-
-// The program's application object, fonts and test runner.
-template <typename Test> int run(int argc, char** argv) {
-    Application app(argc, argv);
-    ui::installFonts();
-    Test test;
-    return QTest::qExec(&test, argc, argv);
 }
 
 } // namespace fixture

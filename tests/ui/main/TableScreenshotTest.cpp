@@ -80,14 +80,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // The real X server of the test run; without one the test skips itself.
-    const QByteArray display = qgetenv("ZORVIKI_TEST_DISPLAY");
-    if (display.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        qputenv("DISPLAY", display);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    // Without the real X server the test skips itself.
+    fixture::useXServer();
     return fixture::run<TableScreenshotTest>(argc, argv);
 }
 
