@@ -45,16 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and prints its number once it takes connections; without a
-# reset it stays up between the programs measured one after another.
-Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-display_no="$(head -n1 "$work/display")"
-[[ -n "$display_no" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+source "$root/scripts/xvfb.sh"
+start_xvfb
 export DISPLAY=":${display_no}"
 # No sound card is needed: SDL's dummy driver runs the mixer in real time.
 export SDL_AUDIODRIVER=dummy

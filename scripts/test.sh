@@ -18,19 +18,9 @@ cleanup() {
 trap cleanup EXIT
 
 # A private X server for the tests that need the real one (the rest use the offscreen platform).
-display_no=$((90 + RANDOM % 100))
-while [[ -e "/tmp/.X${display_no}-lock" ]]; do
-    display_no=$((display_no + 1))
-done
-# -noreset: without it the server resets whenever its last client leaves, and a test that connects
-# at that moment fails.
-Xvfb ":${display_no}" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
+source scripts/xvfb.sh
+start_xvfb
 export ZORVIKI_TEST_DISPLAY=":${display_no}"
-for _ in $(seq 50); do
-    [[ -e "/tmp/.X11-unix/X${display_no}" ]] && break
-    sleep 0.1
-done
 
 export SDL_AUDIODRIVER=dummy
 ctest --preset test --output-on-failure "$@"
