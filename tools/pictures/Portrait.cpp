@@ -9,20 +9,20 @@
 
 namespace portrait {
 
-QImage picture(int s) {
-    QImage image = canvas::blank(150, 199, s, QColor(90, 104, 120));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
+namespace {
 
+const QColor skin(232, 190, 158), skinShade(198, 150, 118), hair(74, 52, 38);
+
+// Each part paints over the ones before it, in one painter whose pen and brush carry on.
+void background(QPainter& p) {
     // Studio background: lighter behind the head, darker at the corners.
     QRadialGradient back(75, 80, 120);
     back.setColorAt(0, QColor(178, 186, 196));
     back.setColorAt(1, QColor(70, 82, 98));
     p.fillRect(QRectF(0, 0, 150, 199), back);
+}
 
-    const QColor skin(232, 190, 158), skinShade(198, 150, 118), hair(74, 52, 38);
-
+void clothes(QPainter& p) {
     // Jacket and shoulders.
     QPainterPath jacket;
     jacket.moveTo(0, 199);
@@ -63,7 +63,9 @@ QImage picture(int s) {
     p.drawLine(QPointF(56, 138), QPointF(72, 178));
     p.drawLine(QPointF(94, 138), QPointF(78, 178));
     p.setPen(Qt::NoPen);
+}
 
+void head(QPainter& p) {
     // Ears, then the face.
     p.setPen(Qt::NoPen);
     p.setBrush(skinShade);
@@ -74,12 +76,12 @@ QImage picture(int s) {
     face.setColorAt(0.75, skin);
     face.setColorAt(1, skinShade);
     p.setBrush(face);
-    QPainterPath head;
-    head.moveTo(45, 60);
-    head.cubicTo(45, 30, 105, 30, 105, 60);
-    head.cubicTo(106, 92, 96, 118, 75, 122);
-    head.cubicTo(54, 118, 44, 92, 45, 60);
-    p.drawPath(head);
+    QPainterPath outline;
+    outline.moveTo(45, 60);
+    outline.cubicTo(45, 30, 105, 30, 105, 60);
+    outline.cubicTo(106, 92, 96, 118, 75, 122);
+    outline.cubicTo(54, 118, 44, 92, 45, 60);
+    p.drawPath(outline);
 
     // Hair: a short crop with a side parting.
     QPainterPath crop;
@@ -99,7 +101,9 @@ QImage picture(int s) {
     sheen.cubicTo(56, 36, 68, 30, 80, 29);
     p.drawPath(sheen);
     p.setPen(Qt::NoPen);
+}
 
+void features(QPainter& p) {
     // Eyebrows, eyes, nose, mouth.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(hair, 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -131,13 +135,29 @@ QImage picture(int s) {
     mouth.moveTo(65, 101);
     mouth.quadTo(75, 107, 86, 100);
     p.drawPath(mouth);
+}
 
+void vignette(QPainter& p) {
     // A soft vignette, as in an old studio photograph.
-    QRadialGradient vignette(75, 95, 115);
-    vignette.setColorAt(0.7, QColor(0, 0, 0, 0));
-    vignette.setColorAt(1, QColor(0, 0, 0, 110));
+    QRadialGradient shade(75, 95, 115);
+    shade.setColorAt(0.7, QColor(0, 0, 0, 0));
+    shade.setColorAt(1, QColor(0, 0, 0, 110));
     p.setPen(Qt::NoPen);
-    p.fillRect(QRectF(0, 0, 150, 199), vignette);
+    p.fillRect(QRectF(0, 0, 150, 199), shade);
+}
+
+} // namespace
+
+QImage picture(int s) {
+    QImage image = canvas::blank(150, 199, s, QColor(90, 104, 120));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    background(p);
+    clothes(p);
+    head(p);
+    features(p);
+    vignette(p);
     return image;
 }
 
