@@ -77,7 +77,17 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
       game_(*this, dice ? std::move(dice) : std::make_unique<game::RandomDice>()) {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setUpWidgets();
+    openSoundPlayers();
+    setUpTimers();
+    connectControls();
 
+    // FormCreate: the state of a fresh game; its last step switches the music off.
+    game_.formCreate();
+    mirror();
+}
+
+void TForm1::setUpWidgets() {
     // The status bar is disabled, so that it takes no input, yet its texts are not greyed.
     for (QLabel* panel : {ui.Panel1, ui.Panel2, ui.Panel3}) {
         panel->ensurePolished();
@@ -109,13 +119,17 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     for (QLabel* label : {ui.PtsSum1, ui.PtsSum2, ui.PlayerOnesName, ui.PlayerTwosName}) {
         rememberPadding(label);
     }
+}
 
+void TForm1::openSoundPlayers() {
     // The window's sound players, opened in this order; a failure ends the start-up.
     mplayer_ = std::make_unique<audio::SoundPlayer>("sound/druck.wav");
     putplayer_ = std::make_unique<audio::SoundPlayer>("sound/Put.wav");
     musplayer_ = std::make_unique<audio::SoundPlayer>("sound/SL.mid");
     MediaPlayer1_ = std::make_unique<audio::SoundPlayer>("sound/type.wav");
+}
 
+void TForm1::setUpTimers() {
     // Coarse timers may fire up to 5 % early, which the animation's pace would show.
     Thrower.setTimerType(Qt::PreciseTimer);
     novo.setTimerType(Qt::PreciseTimer);
@@ -128,7 +142,9 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     connect(&ooTimer1, &QTimer::timeout, this, &TForm1::ooTimer1Timer);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1.start();
+}
 
+void TForm1::connectControls() {
     connect(ui.BeakerImage, &PictureBox::clicked, this, &TForm1::BeakerImageClick);
     connect(ui.Dice1, &PictureBox::clicked, this, &TForm1::Dice1Click);
     connect(ui.Dice2, &PictureBox::clicked, this, &TForm1::Dice2Click);
@@ -167,10 +183,6 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     connect(ui.animnone, &QAction::triggered, this, &TForm1::animnoneClick);
     connect(ui.zvuk, &QAction::triggered, this, &TForm1::zvukClick);
     connect(ui.muson, &QAction::triggered, this, &TForm1::musonClick);
-
-    // FormCreate: the state of a fresh game; its last step switches the music off.
-    game_.formCreate();
-    mirror();
 }
 
 TForm1::~TForm1() {

@@ -122,6 +122,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The constructor's steps: the widget tables and the status bar, the sound players, the
+    // timers, the handlers of the controls and the menu.
+    void setUpWidgets();
+    void openSoundPlayers();
+    void setUpTimers();
+    void connectControls();
+
     void FormShow();
     void diceClick(int die);
     void categoryClick(int player, game::Category c);
