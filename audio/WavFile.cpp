@@ -38,6 +38,45 @@ std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// The format chunk's fields, checked for what the player can decode.
+WavFormat formatChunk(const std::uint8_t* f, std::uint32_t chunkSize) {
+    WavFormat format;
+    format.formatTag = le16(f);
+    format.channels = le16(f + 2);
+    format.rate = static_cast<int>(std::min<std::uint32_t>(le32(f + 4), 0x7fffffff));
+    format.blockAlign = le16(f + 12);
+    format.bitsPerSample = le16(f + 14);
+    int tag = format.formatTag;
+    if (tag == kFormatExtensible) {
+        if (chunkSize < 40) {
+            throw Error("damaged WAV file (short extensible format chunk)");
+        }
+        // The first two bytes of the sub-format GUID carry the plain format tag.
+        tag = le16(f + 24);
+    }
+    if (tag != kFormatPcm && tag != kFormatFloat) {
+        throw Error("unsupported WAV encoding " + std::to_string(format.formatTag) +
+                    " (only PCM and float)");
+    }
+    const int bits = format.bitsPerSample;
+    const bool bitsOk =
+        tag == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : bits == 32;
+    if (!bitsOk) {
+        throw Error("unsupported WAV sample size of " + std::to_string(bits) + " bits");
+    }
+    if (format.channels < 1 || format.channels > kMaxChannels) {
+        throw Error("damaged WAV file (" + std::to_string(format.channels) + " channels)");
+    }
+    if (format.rate < kMinRate || format.rate > kMaxRate) {
+        throw Error("damaged WAV file (sample rate " + std::to_string(format.rate) + ")");
+    }
+    if (format.blockAlign != format.channels * bits / 8) {
+        throw Error("damaged WAV file (block size " + std::to_string(format.blockAlign) +
+                    " does not match the format)");
+    }
+    return format;
+}
+
 } // namespace
 
 WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
@@ -59,41 +98,7 @@ WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
             if (chunkSize < 16 || chunkSize > size - bodyAt) {
                 throw Error("damaged WAV file (bad format chunk)");
             }
-            const std::uint8_t* f = chunk + 8;
-            format.formatTag = le16(f);
-            format.channels = le16(f + 2);
-            format.rate = static_cast<int>(std::min<std::uint32_t>(le32(f + 4), 0x7fffffff));
-            format.blockAlign = le16(f + 12);
-            format.bitsPerSample = le16(f + 14);
-            int tag = format.formatTag;
-            if (tag == kFormatExtensible) {
-                if (chunkSize < 40) {
-                    throw Error("damaged WAV file (short extensible format chunk)");
-                }
-                // The first two bytes of the sub-format GUID carry the plain format tag.
-                tag = le16(f + 24);
-            }
-            if (tag != kFormatPcm && tag != kFormatFloat) {
-                throw Error("unsupported WAV encoding " + std::to_string(format.formatTag) +
-                            " (only PCM and float)");
-            }
-            const int bits = format.bitsPerSample;
-            const bool bitsOk = tag == kFormatPcm
-                                    ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
-                                    : bits == 32;
-            if (!bitsOk) {
-                throw Error("unsupported WAV sample size of " + std::to_string(bits) + " bits");
-            }
-            if (format.channels < 1 || format.channels > kMaxChannels) {
-                throw Error("damaged WAV file (" + std::to_string(format.channels) + " channels)");
-            }
-            if (format.rate < kMinRate || format.rate > kMaxRate) {
-                throw Error("damaged WAV file (sample rate " + std::to_string(format.rate) + ")");
-            }
-            if (format.blockAlign != format.channels * bits / 8) {
-                throw Error("damaged WAV file (block size " + std::to_string(format.blockAlign) +
-                            " does not match the format)");
-            }
+            format = formatChunk(chunk + 8, chunkSize);
             haveFormat = true;
         } else if (tagIs(chunk, "data")) {
             if (!haveFormat) {
