@@ -76,6 +76,9 @@ public:
     void setStartupSplash(bool on) { startupSplash_ = on; }
     int animationStep() const { return animationStep_; }
     int frameCounter() const { return frameCounter_; }
+    // Player 2 is the computer: chosen in the names dialog for the whole game.
+    bool computerPlays() const { return computerPlays_; }
+    void setComputerPlays(bool on) { computerPlays_ = on; }
 
     const SheetEntry& entry(int player, Category c) const;
     bool nameLabelEnabled(int player) const { return nameLabelEnabled_[slot(player)]; }
@@ -172,6 +175,7 @@ private:
     bool startupSplash_ = true;
     int animationStep_ = 1;
     int frameCounter_ = 0;
+    bool computerPlays_ = false;
 
     std::array<std::array<SheetEntry, kCategoryCount>, kPlayerCount> sheets_{};
     std::array<bool, kPlayerCount> nameLabelEnabled_{true, false};

@@ -7,6 +7,7 @@
 #include "assets/Pictures.h"
 #include "game/Game.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ Tenternames::Tenternames(game::Game& game, QWidget* parent)
     connect(ui.Button1, &QPushButton::clicked, this, &Tenternames::Button1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, &Tenternames::BitBtn1Click);
     connect(ui.BitBtn2, &QPushButton::clicked, this, &Tenternames::BitBtn2Click);
+    connect(ui.CheckBox1, &QCheckBox::toggled, this, &Tenternames::CheckBox1Click);
 }
 
 // A line edit selects its whole text when tabbed into; these fields keep the caret instead.
@@ -82,6 +84,7 @@ void Tenternames::Button1Click() {
 
 void Tenternames::BitBtn1Click() {
     game_.confirmNames(ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString());
+    game_.setComputerPlays(ui.CheckBox1->isChecked());
     emit tableChanged();
     done(QDialog::Accepted);
     announcer->show();
@@ -89,4 +92,14 @@ void Tenternames::BitBtn1Click() {
 
 void Tenternames::BitBtn2Click() {
     exiter2->exec();
+}
+
+void Tenternames::CheckBox1Click(bool checked) {
+    if (checked) {
+        typedName2_ = ui.Edit2->text();
+        ui.Edit2->setText(QStringLiteral("КОМПЬЮТЕР"));
+    } else {
+        ui.Edit2->setText(typedName2_);
+    }
+    ui.Edit2->setEnabled(!checked);
 }

@@ -33,9 +33,12 @@ private:
     void Button1Click();
     void BitBtn1Click();
     void BitBtn2Click();
+    void CheckBox1Click(bool checked);
 
     game::Game& game_;
     Ui::Tenternames ui;
+    // What player 2's field held before the computer took the place.
+    QString typedName2_;
 };
 
 extern Tenternames* enternames;

@@ -15,6 +15,7 @@
 
 #include "assets/GrphUnit.h"
 #include "audio/SoundPlayer.h"
+#include "game/Hint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,9 +24,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 TForm1* Form1 = nullptr;
@@ -141,6 +144,8 @@ void TForm1::setUpTimers() {
     connect(&novo, &QTimer::timeout, this, &TForm1::novoTimer);
     connect(&ooTimer1, &QTimer::timeout, this, &TForm1::ooTimer1Timer);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    computerTimer.setSingleShot(true);
+    connect(&computerTimer, &QTimer::timeout, this, &TForm1::ComputerTimer);
     Timer1.start();
 }
 
@@ -183,6 +188,20 @@ void TForm1::connectControls() {
     connect(ui.animnone, &QAction::triggered, this, &TForm1::animnoneClick);
     connect(ui.zvuk, &QAction::triggered, this, &TForm1::zvukClick);
     connect(ui.muson, &QAction::triggered, this, &TForm1::musonClick);
+    connect(ui.hint, &QAction::triggered, this, &TForm1::hintClick);
+    connect(ui.N2, &QMenu::aboutToShow, this, &TForm1::refreshHint);
+
+    // During the computer's turn the table takes no clicks or keys from a person.
+    ui.BeakerImage->installEventFilter(this);
+    for (PictureBox* die : dice_) {
+        die->installEventFilter(this);
+    }
+    for (const auto& sheet : boxes_) {
+        for (QCheckBox* box : sheet) {
+            box->installEventFilter(this);
+        }
+    }
+    panelText_ = ui.Panel1->text();
 }
 
 TForm1::~TForm1() {
@@ -291,6 +310,8 @@ void TForm1::mirror() {
     mirrorAccessibleNames();
     mirrorMenu();
     syncTimers();
+    syncComputer();
+    refreshHint();
 }
 
 void TForm1::mirrorAccessibleNames() {
@@ -310,8 +331,9 @@ void TForm1::mirrorAccessibleNames() {
 }
 
 bool TForm1::tableTakesInput() const {
-    // The turn announcer and the names dialog hold the window disabled.
-    return isEnabled();
+    // The turn announcer and the names dialog hold the window disabled; the computer's turn is
+    // its own.
+    return isEnabled() && !computerTurn();
 }
 
 void TForm1::moveBoxFocus(bool next) {
@@ -476,7 +498,10 @@ void TForm1::prepareAnnouncer(int player) {
 
 void TForm1::showAnnouncer() {
     mirror();
-    announcer->show();
+    // The computer's turn starts on its own, without the announcer.
+    if (!computerTurn()) {
+        announcer->show();
+    }
 }
 
 void TForm1::runWinnerDialog() {
@@ -485,6 +510,7 @@ void TForm1::runWinnerDialog() {
 }
 
 void TForm1::BeakerImageClick() {
+    clearHint();
     game_.beakerClick();
     mirror();
 }
@@ -500,11 +526,13 @@ void TForm1::novoTimer() {
 }
 
 void TForm1::diceClick(int die) {
+    clearHint();
     game_.diceClick(die);
     mirror();
 }
 
 void TForm1::categoryClick(int player, game::Category c) {
+    clearHint();
     game_.setTicked(player, c, true);
     mirror();
 }
@@ -513,6 +541,9 @@ void TForm1::chooseSpeed(int step) {
     game_.chooseSpeed(step);
     mirrorMenu();
     syncTimers();
+    if (computerTimer.isActive()) {
+        computerTimer.start(computerPause());
+    }
 }
 
 void TForm1::zvukClick() {
@@ -546,6 +577,7 @@ void TForm1::N3Click() {
         return;
     }
     game_.newGameReset();
+    clearHint();
     mirror();
     enternames->exec();
     prepareAnnouncer(1);
@@ -580,4 +612,115 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends only through "&Да" in the exit confirmation, which ends the event loop.
     event->ignore();
     exiter1->exec();
+}
+
+bool TForm1::computerTurn() const {
+    return game_.computerPlays() && game_.currentPlayer() == 2 && !game_.gameOver();
+}
+
+bool TForm1::personToAct() const {
+    return isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr &&
+           !computerTurn() && !game_.gameOver() && !game_.throwerRunning() && !game_.novoRunning();
+}
+
+int TForm1::computerPause() const {
+    switch (game_.animationStep()) {
+    case 10:
+        return 250;
+    case 0:
+        return 0;
+    default:
+        return 700;
+    }
+}
+
+void TForm1::syncComputer() {
+    if (!computerTurn()) {
+        computerTimer.stop();
+        computer_.forget();
+    } else if (game_.throwerRunning() || game_.novoRunning()) {
+        computerTimer.stop();
+    } else if (!computerTimer.isActive()) {
+        computerTimer.start(computerPause());
+    }
+}
+
+void TForm1::ComputerTimer() {
+    if (!computerTurn()) {
+        return;
+    }
+    // A question, a menu or any other window over the table holds the computer where it is.
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr || !isEnabled()) {
+        constexpr int kRetryMs = 100;
+        computerTimer.start(std::max(computerPause(), kRetryMs));
+        return;
+    }
+    using Click = void (TForm1::*)();
+    static constexpr std::array<Click, game::kDiceCount> diceClicks = {
+        &TForm1::Dice1Click, &TForm1::Dice2Click, &TForm1::Dice3Click, &TForm1::Dice4Click,
+        &TForm1::Dice5Click};
+    const game::Action action = computer_.next(game_);
+    switch (action.kind) {
+    case game::Action::Kind::cup:
+        BeakerImageClick();
+        break;
+    case game::Action::Kind::die:
+        (this->*diceClicks.at(static_cast<std::size_t>(action.die - 1)))();
+        break;
+    case game::Action::Kind::tick:
+        categoryClick(game_.currentPlayer(), action.category);
+        break;
+    case game::Action::Kind::none:
+        break; // the end of the animation arms the timer again
+    }
+}
+
+void TForm1::refreshHint() {
+    ui.hint->setEnabled(personToAct());
+}
+
+void TForm1::hintClick() {
+    if (!personToAct()) {
+        return;
+    }
+    ui.Panel1->setText(QString::fromStdString(game::hintText(game_)));
+}
+
+void TForm1::clearHint() {
+    if (ui.Panel1->text() != panelText_) {
+        ui.Panel1->setText(panelText_);
+    }
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        refreshHint();
+    }
+    return handled;
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        refreshHint();
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (computerTurn()) {
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "ui_MainUnit.h"
 
+#include "game/ComputerPlayer.h"
 #include "game/Game.h"
 
 #include <QMainWindow>
@@ -51,6 +52,13 @@ public:
     QTimer novo;
     QTimer ooTimer1;
     QTimer Timer1;
+    // Performs the computer's next action after a short pause; one shot per action.
+    QTimer computerTimer;
+
+    // Player 2's turn in a game against the computer: the table takes no input from a person.
+    bool computerTurn() const;
+    // A person is to act at the table: no dialog, no animation, not the computer's turn.
+    bool personToAct() const;
 
     // game::View
     void sound(game::Sound player, game::SoundOp op) override;
@@ -114,12 +122,17 @@ public:
     void musonClick();
     void Timer1Timer();
     void ooTimer1Timer();
+    void ComputerTimer();
+    void hintClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Tab, Backtab and the arrows move only through the current player's open boxes.
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The constructor's steps: the widget tables and the status bar, the sound players, the
@@ -139,9 +152,16 @@ private:
     void mirrorMenu();
     void mirrorAccessibleNames();
     void moveBoxFocus(bool next);
+    // The computer's timer follows the turn: armed at rest in its turn, stopped otherwise.
+    void syncComputer();
+    int computerPause() const;
+    void refreshHint();
+    void clearHint();
 
     game::Game game_;
     bool shownOnce_ = false;
+    game::ComputerPlayer computer_;
+    QString panelText_; // the status bar's first panel's own text, shown again after a hint
 
     std::unique_ptr<audio::SoundPlayer> mplayer_;
     std::unique_ptr<audio::SoundPlayer> putplayer_;

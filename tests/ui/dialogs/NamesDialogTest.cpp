@@ -100,12 +100,13 @@ private slots:
         QVERIFY(!announcer->isVisible());
     }
 
-    // Tab runs Edit1, Edit2, "Играть !", "Выход" and round again; a field tabbed into keeps its
-    // caret instead of selecting its text.
+    // Tab runs Edit1, Edit2, the computer box, "Играть !", "Выход" and round again; a field tabbed
+    // into keeps its caret instead of selecting its text.
     void tabRunsThroughTheFieldsWithoutSelectingTheirText() {
         fixture::type(edit(1), "аня");
         fixture::type(edit(2), "боря");
-        const QList<QWidget*> order = {edit(2), playButton(), exitButton(), edit(1)};
+        const QList<QWidget*> order = {edit(2), fixture::element(enternames, "CheckBox1"),
+                                       playButton(), exitButton(), edit(1)};
         for (QWidget* next : order) {
             press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
