@@ -393,10 +393,11 @@ private slots:
             {"anim", 0, "animnorm", "&Обычная", "", true, true},
             {"anim", 1, "animfast", "&Ускоренная", "", true, false},
             {"anim", 2, "animnone", "&Сверхбыстрая", "", true, false},
-            {"N2", 0, "N6", "&Техника игры", "", false, false},
-            {"N2", 1, "N9", "Таблица &правил подсчета очков", "F1", false, false},
-            {"N2", 2, "N7", "", "", false, false},
-            {"N2", 3, "N8", "&О программе", "", false, false},
+            {"N2", 0, "hint", "&Подсказка", "F3", false, false},
+            {"N2", 1, "N6", "&Техника игры", "", false, false},
+            {"N2", 2, "N9", "Таблица &правил подсчета очков", "F1", false, false},
+            {"N2", 3, "N7", "", "", false, false},
+            {"N2", 4, "N8", "&О программе", "", false, false},
         };
         for (const auto& i : items) {
             QTest::addRow("%s.%d", i.menu, i.position)

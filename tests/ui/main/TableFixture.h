@@ -65,4 +65,48 @@ inline bool samePicture(const QPixmap& a, const QImage& b) {
            b.convertToFormat(QImage::Format_ARGB32);
 }
 
+inline QString toQString(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Every widget shows what the model holds.
+inline void verifyMirror() {
+    game::Game& g = Form1->game();
+    for (int p = 1; p <= 2; ++p) {
+        for (auto c : game::kAllCategories) {
+            const auto& e = g.entry(p, c);
+            QCOMPARE(Form1->categoryBox(p, c)->isChecked(), e.ticked);
+            QCOMPARE(Form1->categoryBox(p, c)->isEnabledTo(Form1), e.boxEnabled);
+            QCOMPARE(Form1->pointsLabel(p, c)->text(), toQString(e.points));
+            QCOMPARE(Form1->pointsLabel(p, c)->isEnabledTo(Form1), e.labelEnabled);
+        }
+        QCOMPARE((p == 1 ? Form1->ui.PtsSum1 : Form1->ui.PtsSum2)->text(), toQString(g.sumText(p)));
+        QCOMPARE(Form1->nameLabel(p)->text(), toQString(g.nameLabelText(p)));
+        QCOMPARE(Form1->nameLabel(p)->isEnabledTo(Form1), g.nameLabelEnabled(p));
+    }
+    for (int d = 1; d <= 5; ++d) {
+        PictureBox* die = Form1->diceImage(d);
+        QCOMPARE(die->isVisibleTo(Form1), g.dieVisible(d));
+        QCOMPARE(die->isEnabledTo(Form1), g.dieEnabled(d));
+        QCOMPARE(die->pos(), QPoint(g.diePosition(d).left, g.diePosition(d).top));
+        if (g.dieVisible(d)) {
+            const int face = g.diceOnTable()[size_t(d - 1)];
+            QVERIFY(fixture::samePicture(die->pixmap(), Form1->faceBitmap(face).toImage()));
+        }
+    }
+    const QString marker = g.markerPlayer() == 2 ? QStringLiteral("BlueB") : QStringLiteral("RedB");
+    for (int m = 1; m <= 3; ++m) {
+        QCOMPARE(Form1->throwMarker(m)->isVisibleTo(Form1), g.markerVisible(m));
+        QVERIFY(fixture::samePicture(Form1->throwMarker(m)->pixmap(), fixture::picture(marker)));
+    }
+    PictureBox* cup = Form1->ui.BeakerImage;
+    QCOMPARE(cup->isEnabledTo(Form1), g.cupEnabled());
+    QCOMPARE(cup->y(), g.cupTop());
+    const QImage frame = fixture::picture(QStringLiteral("Bk%1").arg(g.cupFrame()));
+    QVERIFY(fixture::samePicture(cup->pixmap(), frame));
+    QCOMPARE(cup->size(), frame.deviceIndependentSize().toSize());
+    QCOMPARE(Form1->Thrower.isActive(), g.throwerRunning());
+    QCOMPARE(Form1->novo.isActive(), g.novoRunning());
+}
+
 } // namespace fixture
