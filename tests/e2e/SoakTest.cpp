@@ -3,7 +3,10 @@
 // a game and the restart confirmation, but never a way out of the program. After every event the
 // table must mirror the model, the rules' invariants must hold while the table takes input, and
 // nothing may be lost or done twice: a throw spends exactly one throw, a die changes its face only
-// from the cup, every face drawn is a die landing or a confirmation's die.
+// from the cup, every face drawn is a die landing or a confirmation's die. The names dialog's
+// computer box is ticked at random: then player 2 plays by itself while the random events go on,
+// each of its steps is one action of its own turn, and each of its turns ends with exactly one
+// tick after one to three throws.
 //
 // ZORVIKI_SOAK_EVENTS (default 5000) and ZORVIKI_SOAK_SEED (default from the clock) change the run.
 
@@ -21,9 +24,11 @@
 #include "Windows.h"
 #include "renewer.h"
 
+#include "game/ComputerPlayer.h"
 #include "game/DieSource.h"
 #include "game/Invariants.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -75,7 +80,9 @@ private:
     void actOnTable();
     void checkLastEvent();
     void remember(Event e, int target);
+    void settle();
     void topUpFaces();
+    void computerStep();
 
     e2e::Driver* driver_ = nullptr;
     game::ScriptedDice* faces_ = nullptr;
@@ -88,6 +95,8 @@ private:
     int throwsSeen_ = 0;
     int gamesEnded_ = 0;
     int restarts_ = 0;
+    int computerThrows_ = 0; // in its turn so far
+    int computerTurns_ = 0;
 };
 
 void SoakTest::topUpFaces() {
@@ -100,16 +109,18 @@ void SoakTest::remember(Event e, int target) {
     before_.event = e;
     before_.target = target;
     const auto& g = model();
+    const bool person = !Form1->computerTurn();
     before_.throwsLeft = g.throwsLeft();
     before_.dice = g.diceOnTable();
-    before_.cupTookIt = e == Event::cup && e2e::tableTakesInput() && g.cupEnabled() && settled();
-    before_.dieTookIt =
-        e == Event::die && e2e::tableTakesInput() && g.dieVisible(target) && g.dieEnabled(target);
+    before_.cupTookIt =
+        person && e == Event::cup && e2e::tableTakesInput() && g.cupEnabled() && settled();
+    before_.dieTookIt = person && e == Event::die && e2e::tableTakesInput() &&
+                        g.dieVisible(target) && g.dieEnabled(target);
     if (e == Event::box) {
         const int player = target / game::kCategoryCount + 1;
         const auto c =
             game::kAllCategories[static_cast<std::size_t>(target % game::kCategoryCount)];
-        before_.boxTookIt = e2e::tableTakesInput() && g.entry(player, c).boxEnabled;
+        before_.boxTookIt = person && e2e::tableTakesInput() && g.entry(player, c).boxEnabled;
     } else {
         before_.boxTookIt = false;
     }
@@ -186,6 +197,12 @@ void SoakTest::checkLastEvent() {
                    true);
         }
     }
+    settle();
+}
+
+// What follows is measured from here.
+void SoakTest::settle() {
+    const auto& g = model();
     before_.event = Event::other;
     before_.cupTookIt = before_.dieTookIt = before_.boxTookIt = false;
     before_.throwsLeft = g.throwsLeft();
@@ -193,6 +210,56 @@ void SoakTest::checkLastEvent() {
     before_.restartShown = exiter3->isVisible();
     topUpFaces();
     before_.facesLeft = faces_->remaining();
+}
+
+// One run of the computer's timer, between the person's events: at most one action of its own
+// turn, as its rules allow.
+void SoakTest::computerStep() {
+    checkLastEvent();
+    auto& d = *driver_;
+    const auto& g = model();
+    const bool turn = Form1->computerTurn();
+    const int throwsLeft = g.throwsLeft();
+    const auto dice = g.diceOnTable();
+    const auto open = game::openCategories(g, 2);
+    const int ended = gamesEnded_ + restarts_;
+    Form1->ComputerTimer();
+    if (gamesEnded_ + restarts_ != ended || Winner->isVisible()) {
+        // Its last tick ended the game, and the end-of-game dialog has run meanwhile.
+        computerThrows_ = 0;
+        settle();
+        return;
+    }
+    const auto after = game::openCategories(g, 2);
+    const bool threw = g.throwsLeft() == throwsLeft - 1;
+    const bool ticked = after != open;
+    int returned = 0;
+    // A tick's hand-over puts every die back into the cup; only otherwise was a die returned.
+    for (std::size_t i = 0; !ticked && i < dice.size(); ++i) {
+        returned += dice[i] != 0 && g.diceOnTable()[i] == 0 ? 1 : 0;
+    }
+    if (!turn && (threw || returned > 0 || ticked)) {
+        d.fail("the computer acted outside its turn", true);
+    }
+    if (int(threw) + int(returned > 0) + int(ticked) > 1 || returned > 1) {
+        d.fail("the computer did more than one thing in one step", true);
+    }
+    if (ticked && (open.count() - after.count() != 1 || (open & after) != after)) {
+        d.fail("the computer's tick did not use up exactly one of its categories", true);
+    }
+    if (throwsLeft == 3) {
+        computerThrows_ = 0; // the start of its turn; a restart may have cut the last one short
+    }
+    computerThrows_ += threw ? 1 : 0;
+    if (ticked) {
+        if (computerThrows_ < 1 || computerThrows_ > 3) {
+            d.fail(QStringLiteral("a turn of the computer with %1 throws").arg(computerThrows_),
+                   true);
+        }
+        computerThrows_ = 0;
+        ++computerTurns_;
+    }
+    settle();
 }
 
 void SoakTest::next() {
@@ -244,12 +311,16 @@ void SoakTest::act() {
         }
     } else if (enternames->isVisible()) {
         auto* edit = e2e::named<QLineEdit>(enternames, chance(0.5) ? "Edit1" : "Edit2");
-        switch (random(4)) {
+        switch (random(5)) {
         case 0:
             e2e::typeText(edit, QString(QChar(0x0430 + random(32))));
             break;
         case 1:
             QTest::keyClick(edit, Qt::Key_Backspace);
+            break;
+        case 2:
+            QTest::mouseClick(e2e::named(enternames, "CheckBox1"), Qt::LeftButton, {},
+                              QPoint(6, 8));
             break;
         default:
             QTest::mouseClick(e2e::named(enternames, "BitBtn1"), Qt::LeftButton);
@@ -276,10 +347,20 @@ void SoakTest::act() {
 
 void SoakTest::actOnTable() {
     auto& d = *driver_;
+    // A menu item through the mouse, step by step. In the computer's turn its tick may close the
+    // menus between two steps: the item is then triggered at once.
+    auto choose = [this, &d](const QStringList& path) {
+        if (Form1->computerTurn()) {
+            Form1->findChild<QAction*>(path.back())->trigger();
+            next();
+            return;
+        }
+        e2e::chooseFromMenu(d, path);
+        d.then("go on", [this] { next(); });
+    };
     if (restoreSpeedIn_ == 0) {
         restoreSpeedIn_ = -1;
-        e2e::chooseFromMenu(d, {"N10", "anim", "animnone"});
-        d.then("go on", [this] { next(); });
+        choose({"N10", "anim", "animnone"});
         return;
     }
     if (restoreSpeedIn_ > 0) {
@@ -317,15 +398,14 @@ void SoakTest::actOnTable() {
                                                          "muson"};
         const char* item = items[static_cast<std::size_t>(random(5))];
         if (QLatin1String(item).startsWith(QLatin1String("anim"))) {
-            e2e::chooseFromMenu(d, {"N10", "anim", item});
             if (QLatin1String(item) != QLatin1String("animnone")) {
                 // Slower speeds only for a few events, to keep the run short.
                 restoreSpeedIn_ = 1 + random(4);
             }
+            choose({"N10", "anim", item});
         } else {
-            e2e::chooseFromMenu(d, {"N10", item});
+            choose({"N10", item});
         }
-        d.then("go on", [this] { next(); });
         return;
     } else if (pick < 925) {
         // A restart through F2; the table must be the active window for the shortcut.
@@ -369,6 +449,15 @@ void SoakTest::randomEvents() {
     driver.setWatch(e2e::errorBoxText);
     driver.setDescribe(e2e::describeWindows);
     driver.setBeforeEachAction([this] { checkLastEvent(); });
+    // The computer's steps are checked as they happen, between the person's events.
+    QObject::disconnect(&Form1->computerTimer, &QTimer::timeout, Form1, nullptr);
+    connect(&Form1->computerTimer, &QTimer::timeout, this, [this] {
+        if (driver_ != nullptr) {
+            computerStep();
+        } else {
+            Form1->ComputerTimer();
+        }
+    });
     before_.facesLeft = faces_->remaining();
 
     // Through the splash and the names to the table, then the fastest speed.
@@ -392,8 +481,8 @@ void SoakTest::randomEvents() {
     const int done = eventsDone_;
     driver_ = nullptr;
     destroyWindows();
-    qInfo("%d events, %d throws, %d games ended, %d restarts", done, throwsSeen_, gamesEnded_,
-          restarts_);
+    qInfo("%d events, %d throws, %d games ended, %d restarts, %d turns of the computer", done,
+          throwsSeen_, gamesEnded_, restarts_, computerTurns_);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
     QCOMPARE(status, 0);
     QVERIFY(throwsSeen_ > 0);

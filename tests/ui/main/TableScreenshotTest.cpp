@@ -1,10 +1,16 @@
 // The table as the real X server shows it: the client area's size, the white play field and
-// marker strip, no dice before the first throw. The screenshots are kept in the build folder.
+// marker strip, no dice before the first throw; a game against the computer with a hint. The
+// screenshots are kept in the build folder.
 
 #include "TableFixture.h"
 
+#include "renewer.h"
+
+#include <QCheckBox>
 #include <QDir>
 #include <QScreen>
+
+#include <random>
 
 namespace {
 
@@ -76,6 +82,41 @@ private slots:
         const QImage shot = grabTable();
         QVERIFY(shot.save(kOutput + QStringLiteral("/table-throw.png")));
         QVERIFY(!allWhite(shot, QRect(166, 288, 44, 44)));
+    }
+
+    // A new game against the computer: player 1's first turn, the computer's, and player 1 asking
+    // for a hint after his next throw. The window itself is grabbed, whatever else is on screen.
+    void gameAgainstTheComputerWithAHint() {
+        fixture::onModal(exiter3, [](QWidget*) {
+            fixture::onModal(enternames, [](QWidget*) {
+                auto* box = enternames->findChild<QCheckBox*>("CheckBox1");
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
+                enternames->findChild<QPushButton*>("BitBtn1")->click();
+            });
+            exiter3->findChild<QPushButton*>("yes")->click();
+        });
+        dice_->add(2); // the question's die
+        Form1->ui.N3->trigger();
+        QTest::mouseClick(announcer->ui.Button1, Qt::LeftButton);
+        dice_->add({3, 3, 3, 5, 5});
+        std::mt19937 faces(7);
+        for (int i = 0; i < 15; ++i) {
+            dice_->add(static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 6)(faces)));
+        }
+        QTest::mouseClick(Form1->ui.BeakerImage, Qt::LeftButton);
+        QTRY_VERIFY(!Form1->Thrower.isActive() && !Form1->novo.isActive());
+        QTest::mouseClick(Form1->ui.Fullhouse1, Qt::LeftButton, {}, QPoint(6, 8));
+        QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), 20000);
+        QTest::mouseClick(announcer->ui.Button1, Qt::LeftButton);
+        dice_->add({6, 6, 4, 6, 1});
+        QTest::mouseClick(Form1->ui.BeakerImage, Qt::LeftButton);
+        QTRY_VERIFY(!Form1->Thrower.isActive() && !Form1->novo.isActive());
+        Form1->ui.hint->trigger();
+        QVERIFY(Form1->ui.Panel1->text().startsWith(QStringLiteral("Совет: ")));
+        QTest::qWait(300);
+        const QImage shot = Form1->screen()->grabWindow(Form1->winId()).toImage();
+        QVERIFY(shot.save(kOutput + QStringLiteral("/table-computer.png")));
+        QCOMPARE(shot.size(), Form1->size());
     }
 };
 
