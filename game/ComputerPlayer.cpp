@@ -21,7 +21,8 @@ Action ComputerPlayer::next(const Game& g) {
     const Action cup =
         g.cupEnabled() && throwsLeft > 0 ? Action{Action::Kind::cup} : Action{Action::Kind::none};
     const bool allOnTable = std::none_of(dice.begin(), dice.end(), [](auto f) { return f == 0; });
-    if (throwsLeft == 3 || std::all_of(dice.begin(), dice.end(), [](auto f) { return f == 0; })) {
+    if (throwsLeft == kThrowsPerTurn ||
+        std::all_of(dice.begin(), dice.end(), [](auto f) { return f == 0; })) {
         forget();
         return cup;
     }

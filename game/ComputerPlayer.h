@@ -36,7 +36,7 @@ public:
 private:
     struct Plan {
         Advice advice;
-        std::array<std::uint8_t, kDiceCount> dice{};
+        Dice dice{};
         int throwsLeft = 0;
     };
     std::optional<Plan> plan_;

@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-using Dice = std::array<std::uint8_t, kDiceCount>;
-
 // The expected points still to come when the dice in the cup (zeros in `kept`) are thrown now
 // and the strategy decides after the throw: each outcome as a multiset, by its probability.
 double expectedAfterThrow(CategorySet open, const Dice& kept, int throwsLeft) {
@@ -85,7 +83,7 @@ std::string hintText(const Game& g) {
     for (auto f : dice) {
         inCup += f == 0 ? 1 : 0;
     }
-    if (throwsLeft == 3) {
+    if (throwsLeft == kThrowsPerTurn) {
         return withExpected("бросайте", expectedPoints(open));
     }
     if (inCup == 0) {
@@ -105,8 +103,8 @@ std::string hintText(const Game& g) {
         const std::string& points = g.entry(player, c).points;
         CategorySet rest = open;
         rest.reset(static_cast<std::size_t>(index(c)));
-        const double value =
-            (points == "--" ? 0.0 : std::stod(points)) + (rest.none() ? 0.0 : expectedPoints(rest));
+        const double value = (points == kNoPoints ? 0.0 : std::stod(points)) +
+                             (rest.none() ? 0.0 : expectedPoints(rest));
         if (value > bestTick) {
             bestTick = value;
             best = c;
