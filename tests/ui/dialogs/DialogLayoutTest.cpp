@@ -349,7 +349,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("enternames")
-            << "enternames" << QStringList{"Edit1", "Edit2", "BitBtn1", "BitBtn2"};
+            << "enternames" << QStringList{"Edit1", "Edit2", "CheckBox1", "BitBtn1", "BitBtn2"};
         QTest::newRow("Winner") << "Winner" << QStringList{"BitBtn1", "BitBtn2"};
         for (const char* w : {"exiter1", "exiter2", "exiter3"}) {
             QTest::addRow("%s", w) << w << QStringList{"BitBtn1", "yes"};

@@ -53,11 +53,11 @@ keys() {
 names=$(window "^Ввод имен игроков") || fail "the names dialog did not open"
 case "$scenario" in
 names)
-    # Tab from Edit1 past Edit2 and "Играть !" to "Выход".
-    keys "$names" Tab Tab Tab Return
+    # Tab from Edit1 past Edit2, the computer box and "Играть !" to "Выход".
+    keys "$names" Tab Tab Tab Tab Return
     ;;
 table)
-    keys "$names" Tab Tab Return
+    keys "$names" Tab Tab Tab Return
     announcer=$(window "^Передача хода") || fail "the turn announcer did not open"
     keys "$announcer" Return
     table=$(window "^Зорвики$") || fail "no table"
