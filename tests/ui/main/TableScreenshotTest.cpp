@@ -85,7 +85,7 @@ private slots:
     }
 
     // A new game against the computer: player 1's first turn, the computer's, and player 1 asking
-    // for a hint after his next throw. The window itself is grabbed, whatever else is on screen.
+    // for a hint after his next throw. The window draws itself, whatever else is on the screen.
     void gameAgainstTheComputerWithAHint() {
         fixture::onModal(exiter3, [](QWidget*) {
             fixture::onModal(enternames, [](QWidget*) {
@@ -114,7 +114,7 @@ private slots:
         Form1->ui.hint->trigger();
         QVERIFY(Form1->ui.Panel1->text().startsWith(QStringLiteral("Совет: ")));
         QTest::qWait(300);
-        const QImage shot = Form1->screen()->grabWindow(Form1->winId()).toImage();
+        const QImage shot = Form1->grab().toImage();
         QVERIFY(shot.save(kOutput + QStringLiteral("/table-computer.png")));
         QCOMPARE(shot.size(), Form1->size());
     }
