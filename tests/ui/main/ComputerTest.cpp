@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(turnsEnded_, 13);
     }
 
-    // While the computer plays, a person's clicks and keys on the cup, the dice and both sheets
-    // do nothing, and the hint is off; the menu's speed item acts at once.
+    // While the computer plays, a person's clicks and keys (the table's own keys included) on the
+    // cup, the dice and both sheets do nothing, and the hint is off; the speed item acts at once.
     void theTableIsClosedToAPersonDuringItsTurn() {
         Form1->ui.animnorm->trigger();
         startAgainstTheComputer();
@@ -226,6 +226,9 @@ private slots:
         }
         clickBox(2, Category::Zorvik);
         clickBox(1, Category::Zorvik);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_1, Qt::Key_5, Qt::Key_Down}) {
+            QTest::keyClick(Form1, key);
+        }
         Form1->categoryBox(2, Category::Choice)->setFocus();
         QTest::keyClick(Form1->categoryBox(2, Category::Choice), Qt::Key_Space);
         Form1->ui.hint->trigger();

@@ -172,6 +172,7 @@ private slots:
 
         QVERIFY(enternames->isVisible());
         QVERIFY(keyTo(enternames, Qt::Key_Tab));
+        key(Qt::Key_Tab); // past the computer box
         key(Qt::Key_Tab);
         key(Qt::Key_Space); // "Играть !"
         confirmAnnouncer();
