@@ -171,7 +171,9 @@ bool MidiVoice::silentStep() {
 }
 
 void MidiVoice::render(float* out, int frames) {
-    if (priming_) {
+    // While prepare() loads the instruments, this voice sits the period out rather than wait.
+    const std::unique_lock synth(synthLock_, std::try_to_lock);
+    if (!synth.owns_lock()) {
         return;
     }
     if (!playing_) {
@@ -212,14 +214,14 @@ void MidiVoice::prepare() {
     if (font_ == nullptr) {
         return;
     }
-    // The synthesiser's calls lock it, so the output thread may go on meanwhile; it renders
-    // nothing of ours until play(). A font that is there but damaged leaves the tune silent, as
-    // a failed play does.
+    // The other voices go on sounding meanwhile; this one waits out a period the output thread
+    // may be rendering (the ring of the opening's silent step), then sits out until done. A font
+    // that is there but damaged leaves the tune silent, as a failed play does.
+    const std::lock_guard synth(synthLock_);
+    priming_ = true;
     fluid_synth_sfload(synth_, font_, 1);
     font_ = nullptr;
-    // The tune's first programs read their samples here rather than on the output thread, which
-    // meanwhile leaves the synthesiser alone.
-    priming_ = true;
+    // The tune's first programs read their samples here rather than on the output thread.
     silentStep();
     freshPlayer();
     priming_ = false;

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace audio {
@@ -54,6 +55,9 @@ private:
     std::array<float, kChunk> left_{};
     std::array<float, kChunk> right_{};
     std::int64_t total_ = 0;
+    // Held by render() on the output thread and by prepare() on the caller's: the synthesiser
+    // must not render on two threads at once, and its buffers are shared.
+    std::mutex synthLock_;
     std::atomic<bool> priming_ = false;
     bool playing_ = false;
     bool paused_ = false;
