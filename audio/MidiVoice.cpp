@@ -55,6 +55,16 @@ std::string fluidError(std::string_view what) {
     return text;
 }
 
+// The first sound font that is readable; null when there is none.
+const char* findSoundFont() {
+    for (const char* candidate : kSoundFonts) {
+        if (access(candidate, R_OK) == 0) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instruments instruments)
@@ -64,57 +74,58 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
     quietFluidLog();
     clearFluidError();
 
-    const char* font = nullptr;
-    for (const char* candidate : kSoundFonts) {
-        if (access(candidate, R_OK) == 0) {
-            font = candidate;
-            break;
-        }
-    }
+    const char* font = findSoundFont();
     if (font == nullptr && instruments == Instruments::GeneralMidi) {
         throw Error(std::string("no General MIDI sound font (") + kSoundFonts[1] + ")");
     }
-
     try {
-        settings_ = new_fluid_settings();
-        if (settings_ == nullptr) {
-            throw Error(fluidError("cannot set up the synthesiser"));
-        }
-        fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-        // The tune sits about 20 dB under full scale, below the effects, and never clips.
-        fluid_settings_setnum(settings_, "synth.gain", 0.7);
-        fluid_settings_setint(settings_, "synth.polyphony", 96);
-        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-        // Only the instruments the tune picks are read from the sound font, not all of them.
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setstr(settings_, "player.timing-source", "sample");
-        synth_ = new_fluid_synth(settings_);
-        if (synth_ == nullptr) {
-            throw Error(fluidError("cannot start the synthesiser"));
-        }
+        startSynth(rate);
         if (instruments == Instruments::GeneralMidi) {
             font_ = font;
         }
-        // The player reads the file only on its first step: take one, silently (nothing may
-        // reach the reverb either), to know that the synthesiser reads it as we do.
-        if (!silentStep()) {
-            throw Error(fluidError("cannot load the MIDI file"));
-        }
-        const bool loaded = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
-        const int ticks = fluid_player_get_total_ticks(player_);
-        if (!loaded) {
-            throw Error(fluidError("cannot load the MIDI file"));
-        }
-        if (ticks != total_) {
-            throw Error("damaged MIDI file (the synthesiser reads " + std::to_string(ticks) +
-                        " ticks, not " + std::to_string(total_) + ")");
-        }
-        if (!freshPlayer()) {
-            throw Error(fluidError("cannot load the MIDI file"));
-        }
+        checkTune();
     } catch (...) {
         release();
         throw;
+    }
+}
+
+void MidiVoice::startSynth(int rate) {
+    settings_ = new_fluid_settings();
+    if (settings_ == nullptr) {
+        throw Error(fluidError("cannot set up the synthesiser"));
+    }
+    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+    // The tune sits about 20 dB under full scale, below the effects, and never clips.
+    fluid_settings_setnum(settings_, "synth.gain", 0.7);
+    fluid_settings_setint(settings_, "synth.polyphony", 96);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    // Only the instruments the tune picks are read from the sound font, not all of them.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ == nullptr) {
+        throw Error(fluidError("cannot start the synthesiser"));
+    }
+}
+
+// The player reads the file only on its first step: take one, silently (nothing may reach the
+// reverb either), to know that the synthesiser reads it as we do.
+void MidiVoice::checkTune() {
+    if (!silentStep()) {
+        throw Error(fluidError("cannot load the MIDI file"));
+    }
+    const bool loaded = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+    const int ticks = fluid_player_get_total_ticks(player_);
+    if (!loaded) {
+        throw Error(fluidError("cannot load the MIDI file"));
+    }
+    if (ticks != total_) {
+        throw Error("damaged MIDI file (the synthesiser reads " + std::to_string(ticks) +
+                    " ticks, not " + std::to_string(total_) + ")");
+    }
+    if (!freshPlayer()) {
+        throw Error(fluidError("cannot load the MIDI file"));
     }
 }
 

@@ -42,6 +42,8 @@ public:
 
 private:
     static constexpr int kChunk = 512;
+    void startSynth(int rate);
+    void checkTune();
     void halt();
     void release();
     bool freshPlayer();

@@ -129,7 +129,8 @@ Tables::Tables() {
         const FaceCounts& counts = keeps[kFirstThrow + m];
         for (Category c : kAllCategories) {
             const std::string text = pointsText(c, counts);
-            points[m][index(c)] = static_cast<std::uint8_t>(text == "--" ? 0 : std::stoi(text));
+            points[m][index(c)] =
+                static_cast<std::uint8_t>(text == kNoPoints ? 0 : std::stoi(text));
         }
         double orders = 120.0; // 5! orders of the dice, less those that only swap equal faces
         for (auto n : counts) {
@@ -165,7 +166,7 @@ double expectedPoints(CategorySet open) {
     return tables().expected[open.to_ulong()];
 }
 
-Advice advise(CategorySet open, const std::array<std::uint8_t, kDiceCount>& dice, int throwsLeft) {
+Advice advise(CategorySet open, const Dice& dice, int throwsLeft) {
     if (open.none()) {
         throw std::invalid_argument("advise: no open category");
     }

@@ -23,6 +23,6 @@ struct Advice {
 };
 
 // dice: the faces of the five dice on the table after a throw (1..6 each); throwsLeft: 0, 1 or 2.
-Advice advise(CategorySet open, const std::array<std::uint8_t, kDiceCount>& dice, int throwsLeft);
+Advice advise(CategorySet open, const Dice& dice, int throwsLeft);
 
 } // namespace game
