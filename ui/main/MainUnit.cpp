@@ -619,8 +619,8 @@ bool TForm1::computerTurn() const {
 }
 
 bool TForm1::personToAct() const {
-    return isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr &&
-           !computerTurn() && !game_.gameOver() && !game_.throwerRunning() && !game_.novoRunning();
+    return isVisible() && tableTakesInput() && QApplication::activeModalWidget() == nullptr &&
+           !game_.gameOver() && !game_.throwerRunning() && !game_.novoRunning();
 }
 
 int TForm1::computerPause() const {
@@ -656,17 +656,13 @@ void TForm1::ComputerTimer() {
         computerTimer.start(std::max(computerPause(), kRetryMs));
         return;
     }
-    using Click = void (TForm1::*)();
-    static constexpr std::array<Click, game::kDiceCount> diceClicks = {
-        &TForm1::Dice1Click, &TForm1::Dice2Click, &TForm1::Dice3Click, &TForm1::Dice4Click,
-        &TForm1::Dice5Click};
     const game::Action action = computer_.next(game_);
     switch (action.kind) {
     case game::Action::Kind::cup:
         BeakerImageClick();
         break;
     case game::Action::Kind::die:
-        (this->*diceClicks.at(static_cast<std::size_t>(action.die - 1)))();
+        diceClick(action.die);
         break;
     case game::Action::Kind::tick:
         categoryClick(game_.currentPlayer(), action.category);
