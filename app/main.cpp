@@ -1,6 +1,8 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "MainUnit.h"
+#include "SplUnit.h"
+#include "SplashCover.h"
 #include "Windows.h"
 
 #include "audio/OpenAhead.h"
@@ -10,23 +12,34 @@
 #include <QString>
 
 int main(int argc, char** argv) {
-    // Checked and decoded on the second core while the windows are built; the windows' players
-    // take them, or the error, as they are created.
-    const audio::OpenAhead sounds(windowSoundFiles());
+    // Checked and decoded on the second core while the application starts up; the windows'
+    // players take them as they are created.
+    audio::OpenAhead sounds(windowSoundFiles());
     Application app(argc, argv);
-    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
-    ui::installFonts();
-
     try {
-        createWindows();
+        sounds.wait();
     } catch (const audio::Error& error) {
         // No window has been shown: the box is all the user sees.
         Application::showError(QString::fromUtf8(error.what()));
         return 1;
     }
 
+    // The splash's picture goes up at once; the windows are built behind it.
+    SplashCover cover;
+    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    ui::installFonts();
+    try {
+        createWindows();
+    } catch (const audio::Error& error) {
+        cover.hide();
+        Application::showError(QString::fromUtf8(error.what()));
+        return 1;
+    }
+
     // The first showing runs the splash before the table appears.
+    cover.handOverTo(*Form2);
     Form1->show();
+    cover.hide();
     app.exec();
     destroyWindows();
     return 0;

@@ -69,15 +69,11 @@ const char* findSoundFont() {
 
 MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instruments instruments)
     : bytes_(bytes), reverbTail_(2 * rate) {
-    const MidiInfo info = checkMidi(bytes_);
-    total_ = info.totalTicks;
+    total_ = check(bytes_, instruments).totalTicks;
     quietFluidLog();
     clearFluidError();
 
     const char* font = findSoundFont();
-    if (font == nullptr && instruments == Instruments::GeneralMidi) {
-        throw Error(std::string("no General MIDI sound font (") + kSoundFonts[1] + ")");
-    }
     try {
         startSynth(rate);
         if (instruments == Instruments::GeneralMidi) {
@@ -88,6 +84,14 @@ MidiVoice::MidiVoice(const std::vector<std::uint8_t>& bytes, int rate, Instrumen
         release();
         throw;
     }
+}
+
+MidiInfo MidiVoice::check(const std::vector<std::uint8_t>& bytes, Instruments instruments) {
+    const MidiInfo info = checkMidi(bytes);
+    if (instruments == Instruments::GeneralMidi && findSoundFont() == nullptr) {
+        throw Error(std::string("no General MIDI sound font (") + kSoundFonts[1] + ")");
+    }
+    return info;
 }
 
 void MidiVoice::startSynth(int rate) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiFile.h"
 #include "Voice.h"
 
 #include <fluidsynth.h>
@@ -25,6 +26,10 @@ public:
     // first played.
     MidiVoice(const std::vector<std::uint8_t>& bytes, int rate,
               Instruments instruments = Instruments::GeneralMidi);
+    // What can be told without the synthesiser, in a fraction of its time: a well-formed tune,
+    // and a sound font to play it with. Throws audio::Error; the constructor checks this first.
+    static MidiInfo check(const std::vector<std::uint8_t>& bytes,
+                          Instruments instruments = Instruments::GeneralMidi);
     ~MidiVoice() override;
     MidiVoice(const MidiVoice&) = delete;
     MidiVoice& operator=(const MidiVoice&) = delete;

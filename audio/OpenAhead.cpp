@@ -5,6 +5,8 @@
 #include "SoundPlayer.h"
 #include "Voice.h"
 
+#include <cstdint>
+
 namespace audio {
 
 namespace {
@@ -25,8 +27,10 @@ OpenAhead::OpenAhead(std::vector<std::string> paths) {
         },
         "sound files", this);
     if (thread_ == nullptr) {
+        // Nothing checked or opened: the players open their files themselves.
+        checked_ = true;
         for (Entry& entry : entries_) {
-            entry.ready = true; // nothing opened: the players open their files themselves
+            entry.ready = true;
         }
     }
 }
@@ -39,30 +43,65 @@ OpenAhead::~OpenAhead() {
 }
 
 void OpenAhead::run() {
+    // Every file is checked first, so that the caller can go on as soon as they are known to be
+    // good; the decoding follows while it does.
     std::shared_ptr<OutputDevice> device;
-    bool failed = false;
-    for (Entry& entry : entries_) {
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::string failure;
+    for (const Entry& entry : entries_) {
+        try {
+            bytes.push_back(checkSound(entry.path, device));
+        } catch (const Error& e) {
+            failure = e.what();
+            break;
+        }
+    }
+    const std::size_t good = bytes.size();
+    {
+        const std::lock_guard lock(lock_);
+        checked_ = true;
+        checkError_ = failure;
+        device_ = device;
+        // From the failure on nothing is opened: a player still wanting a file opens it itself.
+        for (std::size_t i = good; i < entries_.size(); ++i) {
+            entries_[i].error = i == good ? failure : std::string();
+            entries_[i].ready = true;
+        }
+    }
+    readied_.notify_all();
+
+    for (std::size_t i = 0; i < good; ++i) {
         std::unique_ptr<Voice> voice;
         std::string error;
-        if (!failed) {
-            try {
-                voice = openSound(entry.path, device);
-            } catch (const Error& e) {
-                error = e.what();
-                failed = true;
-            }
+        try {
+            voice = openChecked(entries_[i].path, bytes[i], *device);
+        } catch (const Error& e) {
+            error = e.what();
         }
+        bytes[i] = {};
+        const bool failed = !error.empty();
         {
             const std::lock_guard lock(lock_);
-            // After a failure nothing is opened: a player still wanting the file opens it itself.
-            entry.voice = std::move(voice);
-            entry.error = std::move(error);
-            entry.ready = true;
-            if (device != nullptr) {
-                device_ = device;
+            entries_[i].voice = std::move(voice);
+            entries_[i].error = std::move(error);
+            entries_[i].ready = true;
+            // As opening one after another would: the files after a failure are not opened.
+            for (std::size_t j = i + 1; failed && j < good; ++j) {
+                entries_[j].ready = true;
             }
         }
         readied_.notify_all();
+        if (failed) {
+            break;
+        }
+    }
+}
+
+void OpenAhead::wait() {
+    std::unique_lock lock(lock_);
+    readied_.wait(lock, [this] { return checked_; });
+    if (!checkError_.empty()) {
+        throw Error(checkError_);
     }
 }
 

@@ -24,6 +24,10 @@ public:
     OpenAhead(const OpenAhead&) = delete;
     OpenAhead& operator=(const OpenAhead&) = delete;
 
+    // Returns once every file has been checked (structure, device, sound font), usually well
+    // before they are decoded; throws the audio::Error of the first that failed the check.
+    void wait();
+
     // The file opened for `path`, once it is ready; null for a path not opened ahead. Throws the
     // audio::Error that opening it gave.
     static std::unique_ptr<Voice> take(const std::string& path);
@@ -41,6 +45,8 @@ private:
     std::mutex lock_;
     std::condition_variable readied_;
     std::vector<Entry> entries_;
+    bool checked_ = false;
+    std::string checkError_;
     std::shared_ptr<OutputDevice> device_;
     SDL_Thread* thread_ = nullptr; // SDL frees what it keeps for a thread only for its own
 };

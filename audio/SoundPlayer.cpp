@@ -75,20 +75,41 @@ bool isMidiName(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device) {
-    const std::vector<std::uint8_t> bytes = readFile(path);
+std::vector<std::uint8_t> checkSound(const std::string& path,
+                                     std::shared_ptr<OutputDevice>& device) {
+    std::vector<std::uint8_t> bytes = readFile(path);
     try {
-        // The device first: the sound is decoded to its rate.
+        // The device first: a sound is no use without one.
         if (device == nullptr) {
             device = OutputDevice::acquire();
         }
         if (isMidiName(path)) {
-            return std::make_unique<MidiVoice>(bytes, device->rate());
+            MidiVoice::check(bytes);
+        } else {
+            checkWav(bytes);
         }
-        return std::make_unique<WavVoice>(decodeWav(bytes, device->rate()));
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }
+    return bytes;
+}
+
+std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                   const OutputDevice& device) {
+    try {
+        // Decoded to the device's rate.
+        if (isMidiName(path)) {
+            return std::make_unique<MidiVoice>(bytes, device.rate());
+        }
+        return std::make_unique<WavVoice>(decodeWav(bytes, device.rate()));
+    } catch (const Error& e) {
+        throw Error(path + ": " + e.what());
+    }
+}
+
+std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device) {
+    const std::vector<std::uint8_t> bytes = checkSound(path, device);
+    return openChecked(path, bytes, *device);
 }
 
 SoundPlayer::SoundPlayer(const std::string& path) : voice_(OpenAhead::take(path)) {

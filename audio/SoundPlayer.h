@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace audio {
 
@@ -44,5 +45,14 @@ private:
 // Reads and decodes the file, acquiring the output device into `device` first if it is null; the
 // errors name the path. What a player does on opening, apart from registering with the device.
 std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device);
+
+// openSound in two steps. The first reads the file, acquires the device as above and checks
+// everything that can be told quickly (the file's structure, a sound font for a tune), returning
+// the file's bytes; the second decodes them, and fails only where the decoder or the synthesiser
+// reads a checked file differently.
+std::vector<std::uint8_t> checkSound(const std::string& path,
+                                     std::shared_ptr<OutputDevice>& device);
+std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                   const OutputDevice& device);
 
 } // namespace audio

@@ -108,6 +108,15 @@ WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
                 throw Error("truncated WAV file (the data chunk runs past the end)");
             }
             format.dataBytes = chunkSize;
+            // Decoded at a higher rate, a small file could take gigabytes.
+            const double seconds =
+                static_cast<double>(format.dataBytes /
+                                    static_cast<std::uint32_t>(format.blockAlign)) /
+                format.rate;
+            if (seconds > kMaxSeconds) {
+                throw Error("too long for a sound (" + std::to_string(static_cast<long>(seconds)) +
+                            " seconds)");
+            }
             return format;
         }
         if (chunkSize > size - bodyAt) {
@@ -120,15 +129,7 @@ WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
-    const WavFormat format = checkWav(bytes);
-    // Decoded at a higher rate, a small file could take gigabytes.
-    const double seconds =
-        static_cast<double>(format.dataBytes / static_cast<std::uint32_t>(format.blockAlign)) /
-        format.rate;
-    if (seconds > kMaxSeconds) {
-        throw Error("too long for a sound (" + std::to_string(static_cast<long>(seconds)) +
-                    " seconds)");
-    }
+    checkWav(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         throw Error(sdlError("cannot read the WAV file"));

@@ -16,7 +16,8 @@ struct WavFormat {
 };
 
 // Checks the RIFF structure of a WAV file before anything decodes it: a RIFF/WAVE header, a
-// plain PCM or float format chunk with sane numbers, and a data chunk that lies inside the file.
+// plain PCM or float format chunk with sane numbers, and a data chunk that lies inside the file
+// and is not too long to decode.
 // Throws audio::Error describing the first fault.
 WavFormat checkWav(const std::vector<std::uint8_t>& bytes);
 

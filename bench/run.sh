@@ -107,12 +107,16 @@ echo "measuring start-up ($runs runs each)..." >&2
 "$watch" 516x345 "$game" >/dev/null
 : >"$work/start-floor"
 : >"$work/start-game"
+: >"$work/start-splash"
 for _ in $(seq "$runs"); do
     "$watch" 516x345 "$floor" "$splash" >>"$work/start-floor"
     "$watch" 516x345 "$game" >>"$work/start-game"
+    # The splash's picture goes up first; the splash window itself follows the other windows.
+    "$watch" -n 2 516x345 "$game" >>"$work/start-splash"
 done
 start_floor="$(median <"$work/start-floor")"
 start_game="$(median <"$work/start-game")"
+start_splash="$(median <"$work/start-splash")"
 
 echo "measuring memory ($mem_runs runs each)..." >&2
 : >"$work/mem-floor"
@@ -169,6 +173,7 @@ echo "| Measure | Зорвики | Floor | Ratio | Target | Result |"
 echo "|---|---|---|---|---|---|"
 r="$(ratio "$start_game" "$start_floor")"
 echo "| Start-up to the splash on screen (median of $runs) | ${start_game} ms | ${start_floor} ms | ${r}x | at most 1.3x | $(met "$r" 1.3) |"
+echo "| Start-up to the splash window taking over, all windows built (median of $runs) | ${start_splash} ms | ${start_floor} ms | $(ratio "$start_splash" "$start_floor")x | | |"
 r="$(ratio "$mem_game" "$mem_floor")"
 echo "| Peak memory at the table after a whole game, music off (VmHWM, median of $mem_runs) | $(mib "$mem_game") | $(mib "$mem_floor") | ${r}x | at most 1.5x | $(met "$r" 1.5) |"
 r="$(ratio "$mem_music" "$mem_floor")"

@@ -1,7 +1,8 @@
-// zorviki_startwatch WIDTHxHEIGHT program [args...]
+// zorviki_startwatch [-n N] WIDTHxHEIGHT program [args...]
 // Starts the program and prints the milliseconds from the fork to the moment the X server maps a
-// top-level window of that size (a window manager would reparent it; the benchmark's Xvfb has
-// none). Then ends the program. Exit status 1 when no such window is mapped within 30 s.
+// top-level window of that size (the N-th such mapping, 1 unless given) (a window manager would
+// reparent it; the benchmark's Xvfb has none). Then ends the program. Exit status 1 when no such
+// window is mapped within 30 s.
 
 #include <xcb/xcb.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +40,15 @@ void stop(pid_t child) {
 int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
-    if (argc < 3 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: %s WIDTHxHEIGHT program [args...]\n", argv[0]);
+    int nth = 1;
+    const char* self = argv[0];
+    if (argc > 2 && std::string_view(argv[1]) == "-n") {
+        nth = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc < 3 || nth < 1 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: %s [-n N] WIDTHxHEIGHT program [args...]\n", self);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -74,7 +83,7 @@ int main(int argc, char** argv) {
         if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
             const auto now = Clock::now();
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-            if (hasSize(c, map->window, width, height)) {
+            if (hasSize(c, map->window, width, height) && --nth == 0) {
                 const double ms = std::chrono::duration<double, std::milli>(now - start).count();
                 std::printf("%.1f\n", ms);
                 stop(child);

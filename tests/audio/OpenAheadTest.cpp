@@ -69,6 +69,27 @@ TEST_P(OpenAheadTest, PlayersOpenAsTheyWouldOneAfterAnother) {
     EXPECT_EQ(ahead, alone);
 }
 
+// The start-up goes on after wait(): it must fail exactly when opening the listed files one
+// after another would, with the first failure's text.
+TEST_P(OpenAheadTest, WaitFailsWithTheFirstFailureOfTheListedFiles) {
+    const auto listed = paths(GetParam().ahead);
+    std::string firstFailure;
+    for (const std::string& outcome : openAll(listed)) {
+        if (outcome.rfind("length ", 0) != 0) {
+            firstFailure = outcome;
+            break;
+        }
+    }
+    audio::OpenAhead opening(listed);
+    std::string waited;
+    try {
+        opening.wait();
+    } catch (const audio::Error& e) {
+        waited = e.what();
+    }
+    EXPECT_EQ(waited, firstFailure);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Audio, OpenAheadTest,
     testing::Values(
