@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     // Checked and decoded on the second core while the application starts up; the windows'
     // players take them as they are created.
@@ -25,21 +27,21 @@ int main(int argc, char** argv) {
     }
 
     // The splash's picture goes up at once; the windows are built behind it.
-    SplashCover cover;
+    auto cover = std::make_unique<SplashCover>();
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     ui::installFonts();
     try {
         createWindows();
     } catch (const audio::Error& error) {
-        cover.hide();
+        cover.reset();
         Application::showError(QString::fromUtf8(error.what()));
         return 1;
     }
 
     // The first showing runs the splash before the table appears.
-    cover.handOverTo(*Form2);
+    cover->handOverTo(*Form2);
     Form1->show();
-    cover.hide();
+    cover.reset(); // its window and picture are of no further use
     app.exec();
     destroyWindows();
     return 0;

@@ -34,6 +34,12 @@ SplashCover::SplashCover() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHi
     QCoreApplication::processEvents();
 }
 
+SplashCover::~SplashCover() {
+    if (splash_ != nullptr) {
+        splash_->removeEventFilter(this);
+    }
+}
+
 void SplashCover::handOverTo(TForm2& splash) {
     splash_ = &splash;
     splash.installEventFilter(this);
@@ -50,7 +56,7 @@ bool SplashCover::eventFilter(QObject* watched, QEvent* event) {
 
 void SplashCover::takenOver() {
     hide();
-    if (clicked_ && splash_->isVisible()) {
+    if (clicked_ && splash_ != nullptr && splash_->isVisible()) {
         clicked_ = false;
         splash_->Image1Click();
     }

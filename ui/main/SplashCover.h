@@ -3,6 +3,7 @@
 #include "SplUnit.h" // the splash's definition, Ui::TForm2
 
 #include <QDialog>
+#include <QPointer>
 
 class QEvent;
 
@@ -15,6 +16,7 @@ class SplashCover : public QDialog {
 public:
     // Shows the picture and returns once it is on the screen (or after a short wait for it).
     SplashCover();
+    ~SplashCover() override;
 
     // From now on the first painting or hiding of `splash` removes the cover.
     void handOverTo(TForm2& splash);
@@ -26,6 +28,6 @@ private:
     void takenOver();
 
     Ui::TForm2 ui_;
-    TForm2* splash_ = nullptr;
+    QPointer<TForm2> splash_;
     bool clicked_ = false;
 };
