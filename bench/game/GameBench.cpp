@@ -130,7 +130,13 @@ private:
             clickButton(Winner, "BitBtn1");
             return true;
         }
+        // A person confirms the names once the dialog has come up and has the focus. Confirmed
+        // before that, the name field never gets the focus it was promised on showing, so it
+        // never loses it either, and its hidden caret would go on blinking at the table.
         if (enternames->isVisible()) {
+            if (!enternames->isActiveWindow()) {
+                return true;
+            }
             clickButton(enternames, "BitBtn1");
             return true;
         }

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 TForm1* Form1 = nullptr;
@@ -425,16 +426,21 @@ void TForm1::mirrorMenu() {
 
 void TForm1::syncTimers() {
     const int interval = game_.timerInterval();
-    for (QTimer* timer : {&Thrower, &novo}) {
+    // Setting a new interval restarts a running timer; each start is told to its waker.
+    for (auto [timer, waker] :
+         {std::pair{&Thrower, &throwerWaker_}, std::pair{&novo, &novoWaker_}}) {
         if (timer->interval() != interval) {
             timer->setInterval(interval);
+            waker->started();
         }
     }
     if (game_.throwerRunning() != Thrower.isActive()) {
         game_.throwerRunning() ? Thrower.start() : Thrower.stop();
+        throwerWaker_.started();
     }
     if (game_.novoRunning() != novo.isActive()) {
         game_.novoRunning() ? novo.start() : novo.stop();
+        novoWaker_.started();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui_MainUnit.h"
 
+#include "TimerWaker.h"
+
 #include "game/ComputerPlayer.h"
 #include "game/Game.h"
 
@@ -157,6 +159,10 @@ private:
     int computerPause() const;
     void refreshHint();
     void clearHint();
+
+    // Keep the animation timers on their schedule at short intervals.
+    TimerWaker throwerWaker_{Thrower};
+    TimerWaker novoWaker_{novo};
 
     game::Game game_;
     bool shownOnce_ = false;
