@@ -84,16 +84,38 @@ stop_waiting() {
 }
 hwm_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Each thread's id, name and time on a core in nanoseconds, from the scheduler's own accounting:
+# /proc/PID/stat counts in clock ticks of 10 ms, a third of the whole allowance over 30 s.
+thread_ns() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "${t##*/} $(tr ' ' _ <"$t/comm") $(awk '{ print $1 }' "$t/schedstat")"
+    done 2>/dev/null | sort
+}
 # Percent of one core used by the waiting program over IDLE_SECONDS, after it has settled: the
-# sound output closes three seconds after the last sound.
+# sound output closes three seconds after the last sound. The threads' times are summed; a
+# thread that ended meanwhile took its time with it, and then the clock ticks are counted instead.
+# The threads' shares go to the standard error stream under the label $1.
 idle_percent() {
     sleep 5
-    local hz before after
+    echo " $1:" >&2
+    local hz ticks_before ticks_after
     hz="$(getconf CLK_TCK)"
-    before="$(cpu_ticks "$bg_pid")"
+    thread_ns "$bg_pid" >"$work/threads-before"
+    ticks_before="$(cpu_ticks "$bg_pid")"
     sleep "$idle_seconds"
-    after="$(cpu_ticks "$bg_pid")"
-    awk -v d=$((after - before)) -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.3f", 100 * d / hz / s }'
+    thread_ns "$bg_pid" >"$work/threads-after"
+    ticks_after="$(cpu_ticks "$bg_pid")"
+    awk -v s="$idle_seconds" -v ticks=$((ticks_after - ticks_before)) -v hz="$hz" '
+        NF < 3 { next }
+        FNR == NR { before[$1] = $3; next }
+        { d = $3 - before[$1]; delete before[$1]; total += d; by[$2] += d }
+        END {
+            for (tid in before) ended = 1
+            for (name in by) if (by[name] > 0) printf "  %s %.3f ms\n", name, by[name] / 1e6 >"/dev/stderr"
+            if (ended) { printf "  a thread ended: counted in clock ticks\n" >"/dev/stderr"; printf "%.3f", 100 * ticks / hz / s }
+            else printf "%.3f", 100 * total / 1e9 / s
+        }' "$work/threads-before" "$work/threads-after"
 }
 floor_ready() {
     # The floor prints nothing: it is ready once its window is up.
@@ -137,21 +159,21 @@ mem_floor="$(median <"$work/mem-floor")"
 mem_game="$(median <"$work/mem-game")"
 mem_music="$(median <"$work/mem-music")"
 
-echo "measuring idle CPU ($idle_runs x ${idle_seconds} s each)..." >&2
+echo "measuring idle CPU ($idle_runs x ${idle_seconds} s each; time on a core by thread follows)..." >&2
 : >"$work/idle-floor"
 : >"$work/idle-off"
 : >"$work/idle-on"
 for _ in $(seq "$idle_runs"); do
     floor_ready
-    idle_percent >>"$work/idle-floor"
+    idle_percent floor >>"$work/idle-floor"
     echo >>"$work/idle-floor"
     stop_waiting
     start_waiting "$work/out" "$player" idle
-    idle_percent >>"$work/idle-off"
+    idle_percent "music off" >>"$work/idle-off"
     echo >>"$work/idle-off"
     stop_waiting
     start_waiting "$work/out" "$player" idle music
-    idle_percent >>"$work/idle-on"
+    idle_percent "music on" >>"$work/idle-on"
     echo >>"$work/idle-on"
     stop_waiting
 done
