@@ -128,7 +128,7 @@ WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
                            : "damaged WAV file (no format chunk)");
 }
 
-std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
+WavSound decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
     checkWav(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
@@ -142,8 +142,10 @@ std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(raw, &SDL_FreeWAV);
 
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_F32SYS, 2, rate);
+    WavSound sound;
+    sound.channels = source.channels == 1 ? 1 : 2;
+    SDL_AudioStream* stream = SDL_NewAudioStream(source.format, source.channels, source.freq,
+                                                 AUDIO_S16SYS, sound.channels, rate);
     if (stream == nullptr) {
         throw Error(sdlError("cannot convert the WAV file"));
     }
@@ -152,21 +154,27 @@ std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
     const int frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
     const Uint32 whole = rawBytes - rawBytes % static_cast<Uint32>(frameBytes);
     if (whole == 0) {
-        return {}; // a WAV file may hold no sound at all
+        return sound; // a WAV file may hold no sound at all
     }
     if (SDL_AudioStreamPut(stream, raw, static_cast<int>(whole)) != 0 ||
         SDL_AudioStreamFlush(stream) != 0) {
         throw Error(sdlError("cannot convert the WAV file"));
     }
-    std::vector<float> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) /
-                               sizeof(float));
-    const int got = SDL_AudioStreamGet(stream, samples.data(),
-                                       static_cast<int>(samples.size() * sizeof(float)));
+    // The stream holds its own copy now; freeing SDL's before the samples are made lowers the peak.
+    owned.reset();
+    sound.samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) /
+                         sizeof(std::int16_t));
+    const int got =
+        SDL_AudioStreamGet(stream, sound.samples.data(),
+                           static_cast<int>(sound.samples.size() * sizeof(std::int16_t)));
     if (got < 0) {
         throw Error(sdlError("cannot convert the WAV file"));
     }
-    samples.resize(static_cast<std::size_t>(got) / sizeof(float) / 2 * 2);
-    return samples;
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    sound.samples.resize(static_cast<std::size_t>(got) / sizeof(std::int16_t) / channels *
+                         channels);
+    sound.samples.shrink_to_fit();
+    return sound;
 }
 
 } // namespace audio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +22,16 @@ struct WavFormat {
 // Throws audio::Error describing the first fault.
 WavFormat checkWav(const std::vector<std::uint8_t>& bytes);
 
-// Decodes a WAV file (checked first) to interleaved float stereo at `rate` frames per second.
-// Throws audio::Error.
-std::vector<float> decodeWav(const std::vector<std::uint8_t>& bytes, int rate);
+// A decoded sound at the output's rate, kept as 16-bit samples in the file's own channels (mono,
+// or stereo for two or more): a quarter of float stereo or less, mixed into float as it plays.
+struct WavSound {
+    std::vector<std::int16_t> samples; // interleaved
+    int channels = 1;
+
+    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+};
+
+// Decodes a WAV file (checked first) to `rate` frames per second. Throws audio::Error.
+WavSound decodeWav(const std::vector<std::uint8_t>& bytes, int rate);
 
 } // namespace audio

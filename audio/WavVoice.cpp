@@ -1,6 +1,7 @@
 #include "WavVoice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace audio {
 
@@ -9,9 +10,20 @@ void WavVoice::render(float* out, int frames) {
         return;
     }
     const std::size_t n = std::min(static_cast<std::size_t>(frames), this->frames() - frame_);
-    const float* in = samples_.data() + frame_ * 2;
-    for (std::size_t i = 0; i < n * 2; ++i) {
-        out[i] += in[i];
+    // As SDL converts 16-bit samples to float.
+    constexpr float kScale = 1.0f / 32768.0f;
+    if (sound_.channels == 1) {
+        const std::int16_t* in = sound_.samples.data() + frame_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float v = static_cast<float>(in[i]) * kScale;
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+        }
+    } else {
+        const std::int16_t* in = sound_.samples.data() + frame_ * 2;
+        for (std::size_t i = 0; i < n * 2; ++i) {
+            out[i] += static_cast<float>(in[i]) * kScale;
+        }
     }
     frame_ += n;
     if (frame_ == this->frames()) {

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "Voice.h"
+#include "WavFile.h"
 
 #include <cstddef>
-#include <vector>
+#include <utility>
 
 namespace audio {
 
 // A sound decoded once into memory, played from its own position.
 class WavVoice final : public Voice {
 public:
-    // Interleaved float stereo at the device's rate.
-    explicit WavVoice(std::vector<float> samples) : samples_(std::move(samples)) {}
+    // At the device's rate.
+    explicit WavVoice(WavSound sound) : sound_(std::move(sound)) {}
 
     void render(float* out, int frames) override;
     void play() override;
@@ -24,9 +25,9 @@ public:
     bool sounding() const override { return playing_; }
 
 private:
-    std::size_t frames() const { return samples_.size() / 2; }
+    std::size_t frames() const { return sound_.frames(); }
 
-    std::vector<float> samples_;
+    WavSound sound_;
     std::size_t frame_ = 0;
     bool playing_ = false;
     bool paused_ = false;

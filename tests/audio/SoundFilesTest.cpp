@@ -120,11 +120,12 @@ double clickLevel(const std::vector<double>& wave) {
 
 // The left channel of a committed WAV file, as the game decodes it.
 std::vector<double> committedWave(const char* name) {
-    const auto stereo =
+    const audio::WavSound sound =
         audio::decodeWav(testsounds::readBytes(kSoundDir / name), testsounds::kRate);
     std::vector<double> wave;
-    for (std::size_t i = 0; i < stereo.size(); i += 2) {
-        wave.push_back(stereo[i]);
+    for (std::size_t i = 0; i < sound.samples.size();
+         i += static_cast<std::size_t>(sound.channels)) {
+        wave.push_back(sound.samples[i] / 32768.0);
     }
     return wave;
 }
