@@ -1,13 +1,13 @@
 #pragma once
 
+#include "FluidSynthLibrary.h"
 #include "MidiFile.h"
 #include "Voice.h"
-
-#include <fluidsynth.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,9 +21,9 @@ public:
         None,        // plays silently: for driving the sequencer alone, as the fuzzer does
     };
 
-    // Checks the file and the tune, and that the sound font is there. Throws audio::Error.
-    // The sound font itself (tens of milliseconds and megabytes) is loaded when the tune is
-    // first played.
+    // Checks the file and the tune with a synthesiser, and that the sound font is there. Throws
+    // audio::Error. With instruments, the synthesiser, its library and the sound font (tens of
+    // milliseconds and megabytes) are made again when the tune is first played.
     MidiVoice(const std::vector<std::uint8_t>& bytes, int rate,
               Instruments instruments = Instruments::GeneralMidi);
     // What can be told without the synthesiser, in a fraction of its time: a well-formed tune,
@@ -47,7 +47,7 @@ public:
 
 private:
     static constexpr int kChunk = 512;
-    void startSynth(int rate);
+    void startSynth();
     void checkTune();
     void halt();
     void release();
@@ -55,10 +55,15 @@ private:
     bool silentStep();
 
     std::vector<std::uint8_t> bytes_;
+    int rate_;
+    // Set before synth_ is, reset after it is.
+    std::shared_ptr<const FluidSynthLibrary> fluid_;
     fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    // Null until prepared, or when the synthesiser could not be made: the tune is then silent.
+    // Atomic: sounding() reads it on the output thread while prepare() makes it.
+    std::atomic<fluid_synth_t*> synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
-    const char* font_ = nullptr; // not yet loaded; null once loaded, or with no instruments
+    const char* font_ = nullptr; // not yet prepared; null once prepared, or with no instruments
     std::array<float, kChunk> left_{};
     std::array<float, kChunk> right_{};
     std::int64_t total_ = 0;
