@@ -14,12 +14,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +73,21 @@ public:
     // From now on, the first loud sample counts.
     void arm() { armedAt_.store(Clock::now().time_since_epoch().count()); }
 
+    // Where a request falls within the device's period decides most of the latency. Run `run` of
+    // `runs` asks at this time: its share of the way through a period, counted from the next
+    // period that goes straight out, so the floor and ours are asked at the same phases.
+    Clock::time_point phase(int run, int runs) {
+        std::unique_lock lock(paceLock_);
+        const auto seen = direct_;
+        if (!paced_.wait_for(lock, 1s, [&] { return direct_ != seen; })) {
+            std::fprintf(stderr, "the device does not write\n");
+            std::exit(1);
+        }
+        const double share = 1.0 + (run + 0.5) / runs;
+        return Clock::time_point(Clock::duration(lastDirect_)) +
+               Clock::duration(static_cast<Clock::rep>(share * static_cast<double>(period_)));
+    }
+
     // Milliseconds from arm() to the first loud sample; waits for it up to a second.
     double latencyMs() {
         const auto limit = Clock::now() + 1s;
@@ -96,21 +114,46 @@ private:
         }
     }
 
+    // SDL's disk driver writes each period through stdio, whose buffer is one period long on a
+    // pipe: the first period of an opening goes straight out, and from then on every odd one
+    // waits in the buffer and leaves together with the next. Such a period is dated halfway
+    // between the write before and its own, which is when the device's pace produced it;
+    // otherwise the figure would hinge on the parity of the period, not on what is heard.
     void readUntilClosed(int fd) {
+        constexpr std::size_t kPeriodBytes = kBufferFrames * 2 * sizeof(float);
         std::vector<float> buffer(kBufferFrames * 2);
+        std::vector<Clock::rep> arrived; // when each period of this opening was read whole
+        std::size_t offset = 0;
         while (true) {
             const ssize_t got = ::read(fd, buffer.data(), buffer.size() * sizeof(float));
             if (got <= 0) {
                 break;
             }
             const auto now = Clock::now().time_since_epoch().count();
+            const std::size_t begin = offset;
+            offset += static_cast<std::size_t>(got);
+            const std::size_t before = arrived.size();
+            arrived.resize(offset / kPeriodBytes, now);
+            for (std::size_t k = before; k < arrived.size(); ++k) {
+                if (k % 2 == 0 && k >= 2) {
+                    {
+                        const std::lock_guard lock(paceLock_);
+                        period_ = (arrived[k] - arrived[k - 2]) / 2;
+                        lastDirect_ = arrived[k];
+                        ++direct_;
+                    }
+                    paced_.notify_all();
+                }
+            }
             if (armedAt_.load() == 0 || heardAt_.load() != 0) {
                 continue;
             }
             const auto samples = static_cast<std::size_t>(got) / sizeof(float);
             for (std::size_t i = 0; i < samples; ++i) {
                 if (std::abs(buffer[i]) > 1e-3f) {
-                    heardAt_.store(now);
+                    const std::size_t period = (begin + i * sizeof(float)) / kPeriodBytes;
+                    const bool held = period % 2 == 1 && period < arrived.size();
+                    heardAt_.store(held ? arrived[period - 1] / 2 + arrived[period] / 2 : now);
                     break;
                 }
             }
@@ -123,20 +166,20 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<Clock::rep> armedAt_{0};
     std::atomic<Clock::rep> heardAt_{0};
+    std::mutex paceLock_;
+    std::condition_variable paced_;
+    std::uint64_t direct_ = 0;  // periods written straight out so far
+    Clock::rep lastDirect_ = 0; // when the last of them arrived
+    Clock::rep period_ = 0;     // the device's pace, from the last two of them
 };
 
-// Where the request falls within the device's period decides most of the latency; every run
-// waits a little longer, and the floor gets the same waits.
-std::chrono::microseconds settle(int run) {
-    return 200ms + std::chrono::microseconds(run * 1700 % 11610);
-}
-
-double ourLatency(const std::string& sound, const std::filesystem::path& fifo, int run) {
+double ourLatency(const std::string& sound, const std::filesystem::path& fifo, int run, int runs) {
     OutputWatch watch(fifo);
     double ms = NAN;
     {
         audio::SoundPlayer player(sound);
-        std::this_thread::sleep_for(settle(run)); // the device is running, silent
+        std::this_thread::sleep_for(200ms); // the device is running, silent
+        std::this_thread::sleep_until(watch.phase(run, runs));
         watch.arm();
         player.play();
         ms = watch.latencyMs();
@@ -145,8 +188,7 @@ double ourLatency(const std::string& sound, const std::filesystem::path& fifo, i
 }
 
 // The first sound after the output has closed for silence: it opens the output again.
-double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::path& fifo,
-                              int run) {
+double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::path& fifo) {
     OutputWatch watch(fifo);
     double ms = NAN;
     {
@@ -160,7 +202,8 @@ double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::p
             std::fprintf(stderr, "the output did not close in silence\n");
             std::exit(1);
         }
-        std::this_thread::sleep_for(settle(run) - 200ms);
+        // A silence, not the moment of closing: SDL takes two periods to let a device go.
+        std::this_thread::sleep_for(200ms);
         watch.arm();
         player.play();
         ms = watch.latencyMs();
@@ -179,7 +222,7 @@ void bareCallback(void*, Uint8* stream, int len) {
     std::fill(out, out + n, v);
 }
 
-double bareLatency(const std::filesystem::path& fifo, int run) {
+double bareLatency(const std::filesystem::path& fifo, int run, int runs) {
     OutputWatch watch(fifo);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_AudioSpec want{};
@@ -196,7 +239,8 @@ double bareLatency(const std::filesystem::path& fifo, int run) {
     }
     bareLoud = false;
     SDL_PauseAudioDevice(id, 0);
-    std::this_thread::sleep_for(settle(run));
+    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_until(watch.phase(run, runs));
     watch.arm();
     SDL_LockAudioDevice(id);
     bareLoud = true;
@@ -250,9 +294,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> ours, oursCold, bare, tuneCpu, silentCpu;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(bareLatency(fifo, i));
-        ours.push_back(ourLatency((dir / "Put.wav").string(), fifo, i));
-        oursCold.push_back(ourLatencyAfterSilence((dir / "Put.wav").string(), fifo, i));
+        bare.push_back(bareLatency(fifo, i, runs));
+        ours.push_back(ourLatency((dir / "Put.wav").string(), fifo, i, runs));
+        oursCold.push_back(ourLatencyAfterSilence((dir / "Put.wav").string(), fifo));
     }
     for (int i = 0; i < runs; ++i) {
         silentCpu.push_back(cpuShare(dir, false, 2.0));
@@ -267,6 +311,22 @@ int main(int argc, char** argv) {
     std::printf("latency after a silence (output closed), play() to first sound out: %.2f ms; "
                 "bare SDL device floor: %.2f ms; ratio %.2f\n",
                 coldMs, bareMs, coldMs / bareMs);
+    const auto lo = [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    };
+    const auto hi = [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    };
+    std::printf(
+        "latency spread, min-max: output running %.2f-%.2f ms; after a silence %.2f-%.2f ms; "
+        "floor %.2f-%.2f ms\n",
+        lo(ours), hi(ours), lo(oursCold), hi(oursCold), lo(bare), hi(bare));
+    if (std::getenv("ZORVIKI_BENCH_EACH") != nullptr) {
+        for (int i = 0; i < runs; ++i) {
+            std::printf("run %d: floor %.2f, running %.2f, after a silence %.2f ms\n", i, bare[i],
+                        ours[i], oursCold[i]);
+        }
+    }
     std::printf("CPU while the tune plays: %.2f%% of a core; device open and silent: %.2f%%; "
                 "ratio %.1f\n",
                 100 * tune, 100 * silent, tune / silent);
