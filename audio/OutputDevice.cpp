@@ -138,7 +138,13 @@ void OutputDevice::remove(Voice* voice) {
 }
 
 void OutputDevice::wake() {
-    const std::lock_guard lock(openLock_);
+    std::unique_lock lock(openLock_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // The keeper is closing the output, which takes SDL two periods: rather than hold the
+        // caller that long, let the keeper open it again once it is done.
+        ask();
+        return;
+    }
     if (id_ != 0) {
         return;
     }
@@ -152,6 +158,10 @@ void OutputDevice::wake() {
         return;
     }
     // No output now (the sound server may be restarting): the keeper tries again.
+    ask();
+}
+
+void OutputDevice::ask() {
     {
         const std::lock_guard ask(askLock_);
         request_ = true;
@@ -178,11 +188,7 @@ void OutputDevice::callback(void* self, Uint8* stream, int len) {
     // A lost output goes on calling us with nowhere to send the sound.
     const bool lost = SDL_GetAudioDeviceStatus(device->id_) == SDL_AUDIO_STOPPED;
     if ((idle || lost) && !device->requested_.exchange(true)) {
-        {
-            const std::lock_guard ask(device->askLock_);
-            device->request_ = true;
-        }
-        device->asked_.notify_one();
+        device->ask();
     }
 }
 

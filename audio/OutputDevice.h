@@ -37,7 +37,8 @@ public:
 
     void add(Voice* voice);
     void remove(Voice* voice);
-    // A voice has been started: opens the output unless it is open. Call without a Lock held.
+    // A voice has been started: opens the output unless it is open, or leaves that to the keeper
+    // thread if it is busy closing it. Never waits for a closing. Call without a Lock held.
     void wake();
     // Whether the SDL output is open now.
     bool isOpen() const;
@@ -59,6 +60,8 @@ private:
     // With openLock_ held.
     bool open(std::string* error);
     void close();
+    // Has the keeper look at the output: close it, or open it for a sound that wants it.
+    void ask();
     void keep();
     bool service();
 

@@ -2,6 +2,7 @@
 // mixed float stereo to a file, and with a driver that does not exist (no output device).
 #include "TestSounds.h"
 
+#include "audio/OutputDevice.h"
 #include "audio/SoundPlayer.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,57 @@ TEST_F(DiskOutput, ATuneReplayedFromItsStartSoundsFromItsFirstNote) {
     const std::size_t second = quiet + firstSound(rest);
     ASSERT_LT(second + span, out.size()) << "the replay is silent";
     EXPECT_GT(peak(out, second, second + span), 0.5f * peak(out, first, first + span));
+}
+
+// The output closes after a few seconds of silence; the next sound opens it again. That sound
+// must come out from its first sample and whole, led by no more than the one period of silence
+// SDL may write before the output is unpaused; also when it is asked for while the output is
+// still being closed. Each opening starts the output file afresh.
+TEST_F(DiskOutput, TheFirstSoundAfterTheOutputClosedComesWholeFromItsStart) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        bool whileClosing; // asked for at once, while SDL still lets the last output go
+    };
+    constexpr std::size_t kPeriodFrames = 512;
+    const std::size_t toneFrames = testsounds::kRate * 3 / 10;
+    const float firstSample = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 /
+                                              static_cast<float>(testsounds::kRate));
+    for (const Case c : {Case{"closed", false}, Case{"closing", true}}) {
+        SCOPED_TRACE(c.name);
+        {
+            audio::SoundPlayer player(write("tone.wav", testsounds::toneWav(0.3, 440, 0.5)));
+            auto device = audio::OutputDevice::acquire();
+            playThrough(player);
+            const auto limit = Clock::now() + 10s;
+            while (device->isOpen() && Clock::now() < limit) {
+                std::this_thread::sleep_for(c.whileClosing ? 1ms : 20ms);
+            }
+            ASSERT_FALSE(device->isOpen()) << "the output stays open in silence";
+            if (!c.whileClosing) {
+                std::this_thread::sleep_for(200ms);
+            }
+            player.rewind();
+            player.play();
+            if (!c.whileClosing) {
+                EXPECT_TRUE(device->isOpen()) << "play() left the opening to later";
+            }
+            const auto end = Clock::now() + 10s;
+            while (player.playing() && Clock::now() < end) {
+                std::this_thread::sleep_for(10ms);
+            }
+            EXPECT_FALSE(player.playing()) << "the sound never ended";
+            std::this_thread::sleep_for(50ms);
+        }
+        const auto out = frames();
+        const std::size_t start = firstSound(out);
+        ASSERT_LT(start, out.size()) << "only silence reached the output";
+        EXPECT_LE(start, kPeriodFrames + 1) << "the sound waited for more than one period";
+        EXPECT_NEAR(out[start].left, firstSample, 1e-3f) << "the sound lost its start";
+        EXPECT_NEAR(static_cast<double>(lastSound(out) - start), static_cast<double>(toneFrames),
+                    0.01 * testsounds::kRate);
+        EXPECT_NEAR(peak(out, start, out.size()), 0.5, 0.01);
+    }
 }
 
 TEST(NoOutputDevice, OpeningAPlayerIsAnErrorWithTheAudioSystemsText) {
