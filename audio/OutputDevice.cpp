@@ -76,33 +76,19 @@ OutputDevice::~OutputDevice() {
 }
 
 bool OutputDevice::open(std::string* error) {
-    // The audio subsystem brings SDL's event subsystem along, which would otherwise turn SIGINT and
-    // SIGTERM into events that nobody reads, and the game could no longer be ended by a signal.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Started afresh with every opening: a driver whose server went away keeps its dead connection
-    // until it is shut down.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error != nullptr) {
-            *error = std::string("Cannot start the audio system: ") + SDL_GetError();
-        }
+    const bool kept = started_;
+    if (!start(error)) {
         return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = kRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = kChannels;
-    want.samples = kBufferFrames;
-    want.callback = &OutputDevice::callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the hardware wants, so we always mix float
-    // stereo at kRate.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID id = openOutput(error);
+    if (id == 0 && kept) {
+        // Kept over a silence, the driver may hold a connection to a server that has gone since:
+        // it only lets go of it when shut down.
+        stop();
+        id = start(error) ? openOutput(error) : 0;
+    }
     if (id == 0) {
-        if (error != nullptr) {
-            *error = std::string("Cannot open the audio output: ") + SDL_GetError();
-        }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stop();
         return false;
     }
     {
@@ -115,12 +101,71 @@ bool OutputDevice::open(std::string* error) {
     return true;
 }
 
-void OutputDevice::close() {
+bool OutputDevice::start(std::string* error) {
+    if (started_) {
+        return true;
+    }
+    // The audio subsystem brings SDL's event subsystem along, which would otherwise turn SIGINT and
+    // SIGTERM into events that nobody reads, and the game could no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error != nullptr) {
+            *error = std::string("Cannot start the audio system: ") + SDL_GetError();
+        }
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void OutputDevice::stop() {
+    if (started_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        started_ = false;
+    }
+}
+
+SDL_AudioDeviceID OutputDevice::openOutput(std::string* error) {
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = kBufferFrames;
+    want.callback = &OutputDevice::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware wants, so we always mix float
+    // stereo at kRate.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0 && error != nullptr) {
+        *error = std::string("Cannot open the audio output: ") + SDL_GetError();
+    }
+    return id;
+}
+
+void OutputDevice::close(bool forSilence) {
     const SDL_AudioDeviceID id = id_.exchange(0);
     if (id != 0) {
         SDL_CloseAudioDevice(id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // Keeping the subsystem saves the next sound its start (on a sound server, connecting to it),
+    // but only where an idle subsystem has no thread that wakes up now and then.
+    if (!forSilence || !quietWhenIdle()) {
+        stop();
+    }
+}
+
+bool OutputDevice::quietWhenIdle() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    for (const char* quiet : {"pulseaudio", "disk", "dummy"}) {
+        if (std::strcmp(driver, quiet) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool OutputDevice::isOpen() const {
@@ -218,13 +263,14 @@ bool OutputDevice::service() {
     const std::lock_guard lock(openLock_);
     requested_ = false;
     if (id_ != 0) {
-        if (SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED) {
+        const bool lost = SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+        if (!lost) {
             const std::lock_guard mix(mixLock_);
             if (silentFrames_ < kIdleFrames) {
                 return false; // a sound has started since the output asked
             }
         }
-        close();
+        close(!lost);
     }
     bool wanted = false;
     {

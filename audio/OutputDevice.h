@@ -59,7 +59,12 @@ private:
     bool sounding() const;
     // With openLock_ held.
     bool open(std::string* error);
-    void close();
+    bool start(std::string* error);
+    void stop();
+    SDL_AudioDeviceID openOutput(std::string* error);
+    // Closing for silence may leave the audio subsystem started for the next opening.
+    void close(bool forSilence = false);
+    static bool quietWhenIdle();
     // Has the keeper look at the output: close it, or open it for a sound that wants it.
     void ask();
     void keep();
@@ -73,6 +78,7 @@ private:
     // Opening and closing, by the user-interface thread and the keeper thread.
     mutable std::mutex openLock_;
     std::atomic<SDL_AudioDeviceID> id_ = 0;
+    bool started_ = false; // SDL's audio subsystem
 
     // The output thread asks the keeper thread to close an idle or lost output.
     std::mutex askLock_;
