@@ -1,10 +1,12 @@
 // Measures the sound players on SDL's disk driver, each figure as a median of several runs next
 // to a floor measured the same way in the same run:
 //   latency: from play() to the first non-silent samples coming out of the device, against a bare
-//            SDL device whose callback turns loud the moment it is asked to; once with the output
+//            SDL device at the same rate, format and period whose callback turns loud the moment
+//            it is asked to, both asked at the same points of the period; once with the output
 //            running, once after a silence long enough for it to have closed;
 //   CPU:     process time while the tune plays, against the same players open and silent.
-// Usage: AudioBench <sound folder> [runs]. Sets SDL_AUDIODRIVER and SDL_DISKAUDIOFILE itself.
+// Usage: AudioBench <sound folder> [runs]. Sets SDL_AUDIODRIVER and SDL_DISKAUDIOFILE itself;
+// with ZORVIKI_BENCH_EACH set it prints every run's latencies too.
 #include "audio/OutputDevice.h"
 #include "audio/SoundPlayer.h"
 
