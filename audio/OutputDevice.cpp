@@ -185,8 +185,8 @@ void OutputDevice::remove(Voice* voice) {
 void OutputDevice::wake() {
     std::unique_lock lock(openLock_, std::try_to_lock);
     if (!lock.owns_lock()) {
-        // The keeper is closing the output, which takes SDL two periods: rather than hold the
-        // caller that long, let the keeper open it again once it is done.
+        // The keeper is closing the output, which takes SDL two periods or more, or is trying to
+        // open one: rather than hold the caller that long, let the keeper open it once done.
         ask();
         return;
     }
