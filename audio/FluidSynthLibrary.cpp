@@ -8,6 +8,13 @@
 #include <dlfcn.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define ZORVIKI_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIKI_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(ZORVIKI_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -20,11 +27,12 @@ namespace {
 std::mutex loadLock;
 std::weak_ptr<const FluidSynthLibrary> loaded;
 
-// Libraries that would be unsafe to unload and load again: libinstpatch registers GObject types,
-// which cannot be unregistered (loaded again, it would register them twice and fail); the OpenMP
-// runtime keeps state for each thread that rendered, the output thread among them. Kept once the
+// Libraries that are unsafe to unload and load again: libinstpatch registers GObject types,
+// which cannot be unregistered (loaded again, it registers them twice and hangs); the OpenMP
+// runtime keeps state for each thread that rendered, the output thread among them; JACK's client
+// library crashes in its static initialisers after some hundreds of reloads. Kept once the
 // synthesiser has loaded them.
-constexpr const char* kKeptLibraries[] = {"libinstpatch-1.0.so.2", "libgomp.so.1"};
+constexpr const char* kKeptLibraries[] = {"libinstpatch-1.0.so.2", "libgomp.so.1", "libjack.so.0"};
 
 void keepLibrariesWithState() {
     for (const char* file : kKeptLibraries) {
@@ -44,7 +52,7 @@ std::shared_ptr<const FluidSynthLibrary> loadFluidSynth(const char* file) {
     }
     void* handle = nullptr;
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZORVIKI_LEAK_CHECKED)
         // Some of its libraries allocate as they load and never free: once unloaded, the leak
         // checker would blame us for that.
         const __lsan::ScopedDisabler ownAllocationsOnly;
