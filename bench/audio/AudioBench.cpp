@@ -61,10 +61,14 @@ public:
     }
     ~OutputWatch() {
         stop_ = true;
-        // A reader waiting for the next opening of the pipe: open it to let it see the end.
-        const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            ::close(fd);
+        // A reader waiting for the next opening of the pipe: open it to let it see the end. It may
+        // only get to its wait after a first try, which would leave it waiting for good.
+        while (!done_) {
+            const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(1ms);
         }
         reader_.join();
         ::unlink(fifo_.c_str());
@@ -110,10 +114,11 @@ private:
             const int fd = ::open(fifo_.c_str(), O_RDONLY);
             if (fd < 0) {
                 std::perror("open fifo");
-                return;
+                break;
             }
             readUntilClosed(fd);
         }
+        done_ = true;
     }
 
     // SDL's disk driver writes each period through stdio, whose buffer is one period long on a
@@ -166,6 +171,7 @@ private:
     std::filesystem::path fifo_;
     std::thread reader_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
     std::atomic<Clock::rep> armedAt_{0};
     std::atomic<Clock::rep> heardAt_{0};
     std::mutex paceLock_;
