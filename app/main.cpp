@@ -14,20 +14,25 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // Checked and decoded on the second core while the application starts up; the windows'
-    // players take them as they are created.
+    // Read and checked on a second thread while the application starts up, and decoded there
+    // while the windows are built; the windows' players take them as they are created.
     audio::OpenAhead sounds(windowSoundFiles());
     Application app(argc, argv);
+    // The output is acquired (its library loaded) only now, so as not to slow the application's
+    // own loading, and while the splash's picture is read.
+    sounds.requestOutput();
+    auto cover = std::make_unique<SplashCover>();
     try {
         sounds.wait();
     } catch (const audio::Error& error) {
         // No window has been shown: the box is all the user sees.
+        cover.reset();
         Application::showError(QString::fromUtf8(error.what()));
         return 1;
     }
 
     // The splash's picture goes up at once; the windows are built behind it.
-    auto cover = std::make_unique<SplashCover>();
+    cover->showPicture();
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     ui::installFonts();
     try {

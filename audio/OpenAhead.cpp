@@ -5,7 +5,10 @@
 #include "SoundPlayer.h"
 #include "Voice.h"
 
+#include <SDL_thread.h>
+
 #include <cstdint>
+#include <system_error>
 
 namespace audio {
 
@@ -20,13 +23,14 @@ OpenAhead::OpenAhead(std::vector<std::string> paths) {
         entries_.push_back(Entry{std::move(path), nullptr, {}, false, false});
     }
     current = this;
-    thread_ = SDL_CreateThread(
-        [](void* self) {
-            static_cast<OpenAhead*>(self)->run();
-            return 0;
-        },
-        "sound files", this);
-    if (thread_ == nullptr) {
+    try {
+        thread_ = std::thread([this] {
+            if (run()) {
+                // What SDL keeps for a thread it did not start, it frees only when told.
+                SDL_TLSCleanup();
+            }
+        });
+    } catch (const std::system_error&) {
         // Nothing checked or opened: the players open their files themselves.
         checked_ = true;
         for (Entry& entry : entries_) {
@@ -36,24 +40,47 @@ OpenAhead::OpenAhead(std::vector<std::string> paths) {
 }
 
 OpenAhead::~OpenAhead() {
-    if (thread_ != nullptr) {
-        SDL_WaitThread(thread_, nullptr);
+    {
+        const std::lock_guard lock(lock_);
+        stopping_ = !wanted_; // nothing was asked of it
+    }
+    want(true);
+    if (thread_.joinable()) {
+        thread_.join();
     }
     current = nullptr;
 }
 
-void OpenAhead::run() {
-    // Every file is checked first, so that the caller can go on as soon as they are known to be
-    // good; the decoding follows while it does.
-    std::shared_ptr<OutputDevice> device;
+bool OpenAhead::run() {
+    // The files are read and checked at once, while the caller starts up; the output (loading
+    // the audio library, which alongside the caller's own loading would slow both) when the
+    // caller waits for it; the decoding after that, while the caller goes on.
     std::vector<std::vector<std::uint8_t>> bytes;
     std::string failure;
     for (const Entry& entry : entries_) {
         try {
-            bytes.push_back(checkSound(entry.path, device));
+            bytes.push_back(checkSound(entry.path));
         } catch (const Error& e) {
             failure = e.what();
             break;
+        }
+    }
+    {
+        std::unique_lock lock(lock_);
+        readied_.wait(lock, [this] { return wanted_; });
+        if (stopping_) {
+            return false;
+        }
+    }
+    std::shared_ptr<OutputDevice> device;
+    const bool audio = !bytes.empty();
+    if (audio) {
+        try {
+            // As a player opening the first file would.
+            acquireOutput(entries_.front().path, device);
+        } catch (const Error& e) {
+            failure = e.what();
+            bytes.clear();
         }
     }
     const std::size_t good = bytes.size();
@@ -69,6 +96,12 @@ void OpenAhead::run() {
         }
     }
     readied_.notify_all();
+    {
+        // The decoding (and the synthesiser's library) waits for the first player, so as not to
+        // slow what the caller shows first.
+        std::unique_lock lock(lock_);
+        readied_.wait(lock, [this] { return decodingWanted_; });
+    }
 
     for (std::size_t i = 0; i < good; ++i) {
         std::unique_ptr<Voice> voice;
@@ -95,9 +128,20 @@ void OpenAhead::run() {
             break;
         }
     }
+    return audio;
+}
+
+void OpenAhead::want(bool decoding) {
+    {
+        const std::lock_guard lock(lock_);
+        wanted_ = true;
+        decodingWanted_ = decodingWanted_ || decoding;
+    }
+    readied_.notify_all();
 }
 
 void OpenAhead::wait() {
+    want(false);
     std::unique_lock lock(lock_);
     readied_.wait(lock, [this] { return checked_; });
     if (!checkError_.empty()) {
@@ -109,6 +153,7 @@ std::unique_ptr<Voice> OpenAhead::take(const std::string& path) {
     if (current == nullptr) {
         return nullptr;
     }
+    current->want(true);
     std::unique_lock lock(current->lock_);
     for (Entry& entry : current->entries_) {
         if (entry.path != path || entry.taken) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <SDL_thread.h>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace audio {
@@ -24,8 +23,13 @@ public:
     OpenAhead(const OpenAhead&) = delete;
     OpenAhead& operator=(const OpenAhead&) = delete;
 
-    // Returns once every file has been checked (structure, device, sound font), usually well
-    // before they are decoded; throws the audio::Error of the first that failed the check.
+    // Lets the thread go on from the files to the output without waiting for it.
+    void requestOutput() { want(false); }
+
+    // Returns once every file has been checked (structure, sound font) and the output acquired;
+    // throws the audio::Error of the first that failed the check. The output is acquired only
+    // when this (or take) is called, not while the caller starts up, and the files are decoded
+    // only from the first take on.
     void wait();
 
     // The file opened for `path`, once it is ready; null for a path not opened ahead. Throws the
@@ -40,15 +44,24 @@ private:
         bool ready = false;
         bool taken = false;
     };
-    void run();
+    // Whether it used the audio library.
+    bool run();
+    // Lets the thread go on from the files' check to the output, and with `decoding` on to the
+    // decoding.
+    void want(bool decoding);
 
     std::mutex lock_;
     std::condition_variable readied_;
     std::vector<Entry> entries_;
+    bool wanted_ = false;
+    bool decodingWanted_ = false;
+    bool stopping_ = false;
     bool checked_ = false;
     std::string checkError_;
     std::shared_ptr<OutputDevice> device_;
-    SDL_Thread* thread_ = nullptr; // SDL frees what it keeps for a thread only for its own
+    // Not an SDL thread: SDL itself is loaded on this thread, by its first call, so that the
+    // loading overlaps the application's start.
+    std::thread thread_;
 };
 
 } // namespace audio

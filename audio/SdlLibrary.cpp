@@ -76,6 +76,7 @@ FORWARD(Uint64, SDL_GetPerformanceFrequency, (void), (), return 1)
 FORWARD(SDL_Thread*, SDL_CreateThread, (SDL_ThreadFunction fn, const char* name, void* data),
         (fn, name, data), return nullptr)
 FORWARD(void, SDL_WaitThread, (SDL_Thread * thread, int* status), (thread, status), return )
+FORWARD(void, SDL_TLSCleanup, (void), (), return)
 FORWARD(int, SDL_SetThreadPriority, (SDL_ThreadPriority priority), (priority), return -1)
 
 FORWARD(const char*, SDL_GetCurrentAudioDriver, (void), (), return nullptr)

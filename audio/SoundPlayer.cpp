@@ -75,14 +75,10 @@ bool isMidiName(const std::string& path) {
 
 } // namespace
 
-std::vector<std::uint8_t> checkSound(const std::string& path,
-                                     std::shared_ptr<OutputDevice>& device) {
-    std::vector<std::uint8_t> bytes = readFile(path);
+namespace {
+
+void checkBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     try {
-        // The device first: a sound is no use without one.
-        if (device == nullptr) {
-            device = OutputDevice::acquire();
-        }
         if (isMidiName(path)) {
             MidiVoice::check(bytes);
         } else {
@@ -91,7 +87,25 @@ std::vector<std::uint8_t> checkSound(const std::string& path,
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> checkSound(const std::string& path) {
+    std::vector<std::uint8_t> bytes = readFile(path);
+    checkBytes(path, bytes);
     return bytes;
+}
+
+void acquireOutput(const std::string& path, std::shared_ptr<OutputDevice>& device) {
+    if (device != nullptr) {
+        return;
+    }
+    try {
+        device = OutputDevice::acquire();
+    } catch (const Error& e) {
+        throw Error(path + ": " + e.what());
+    }
 }
 
 std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<std::uint8_t>& bytes,
@@ -108,7 +122,10 @@ std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<st
 }
 
 std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device) {
-    const std::vector<std::uint8_t> bytes = checkSound(path, device);
+    const std::vector<std::uint8_t> bytes = readFile(path);
+    // The device first: a sound is no use without one.
+    acquireOutput(path, device);
+    checkBytes(path, bytes);
     return openChecked(path, bytes, *device);
 }
 

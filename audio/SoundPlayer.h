@@ -46,12 +46,13 @@ private:
 // errors name the path. What a player does on opening, apart from registering with the device.
 std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device);
 
-// openSound in two steps. The first reads the file, acquires the device as above and checks
-// everything that can be told quickly (the file's structure, a sound font for a tune), returning
-// the file's bytes; the second decodes them, and fails only where the decoder or the synthesiser
-// reads a checked file differently.
-std::vector<std::uint8_t> checkSound(const std::string& path,
-                                     std::shared_ptr<OutputDevice>& device);
+// openSound in steps, for opening files ahead. checkSound reads the file and checks everything
+// that can be told quickly (its structure, a sound font for a tune) and returns its bytes;
+// acquireOutput acquires the device into `device` if it is null; openChecked decodes the bytes,
+// and fails only where the decoder or the synthesiser reads a checked file differently. The
+// errors name the path.
+std::vector<std::uint8_t> checkSound(const std::string& path);
+void acquireOutput(const std::string& path, std::shared_ptr<OutputDevice>& device);
 std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                    const OutputDevice& device);
 

@@ -22,6 +22,9 @@ SplashCover::SplashCover() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHi
     setFixedSize(ui_.Image1->size());
     connect(ui_.Image1, &PictureBox::clicked, this, [this] { clicked_ = true; });
     ui::centreOnScreen(*this);
+}
+
+void SplashCover::showPicture() {
     show();
     QTimer wake;
     wake.start(kExposeWaitMs);

@@ -14,8 +14,11 @@ class SplashCover : public QDialog {
     Q_OBJECT
 
 public:
-    // Shows the picture and returns once it is on the screen (or after a short wait for it).
+    // Made hidden: the picture is read here.
     SplashCover();
+
+    // Shows the picture and returns once it is on the screen (or after a short wait for it).
+    void showPicture();
     ~SplashCover() override;
 
     // From now on the first painting or hiding of `splash` removes the cover.

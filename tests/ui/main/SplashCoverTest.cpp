@@ -15,7 +15,9 @@ private slots:
     void cleanup() { destroyWindows(); }
 
     void showsTheSplashBeforeTheWindowsExist() {
-        const SplashCover cover;
+        SplashCover cover;
+        QVERIFY(!cover.isVisible()); // until the sound files are known to be good
+        cover.showPicture();
         QVERIFY(cover.isVisible());
         QVERIFY(cover.windowFlags() & Qt::FramelessWindowHint);
         auto* picture = cover.findChild<PictureBox*>(QStringLiteral("Image1"));
@@ -32,6 +34,7 @@ private slots:
     // The splash takes over; its own timer then closes it as usual.
     void givesWayToTheSplash() {
         SplashCover cover;
+        cover.showPicture();
         fixture::createTable();
         cover.handOverTo(*Form2);
         bool coverUnderSplash = true;
@@ -49,6 +52,7 @@ private slots:
     // A click before the splash is up closes the splash as soon as it is, and starts the game.
     void aClickOnItIsTheSplashsClick() {
         SplashCover cover;
+        cover.showPicture();
         QTest::mouseClick(cover.findChild<PictureBox*>(QStringLiteral("Image1")), Qt::LeftButton);
         fixture::createTable();
         cover.handOverTo(*Form2);
