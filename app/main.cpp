@@ -18,9 +18,6 @@ int main(int argc, char** argv) {
     // while the windows are built; the windows' players take them as they are created.
     audio::OpenAhead sounds(windowSoundFiles());
     Application app(argc, argv);
-    // The output is acquired (its library loaded) only now, so as not to slow the application's
-    // own loading, and while the splash's picture is read.
-    sounds.requestOutput();
     auto cover = std::make_unique<SplashCover>();
     try {
         sounds.wait();

@@ -42,9 +42,9 @@ OpenAhead::OpenAhead(std::vector<std::string> paths) {
 OpenAhead::~OpenAhead() {
     {
         const std::lock_guard lock(lock_);
-        stopping_ = !wanted_; // nothing was asked of it
+        stopping_ = true; // what no player took need not be decoded
     }
-    want(true);
+    readied_.notify_all();
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -52,9 +52,8 @@ OpenAhead::~OpenAhead() {
 }
 
 bool OpenAhead::run() {
-    // The files are read and checked at once, while the caller starts up; the output (loading
-    // the audio library, which alongside the caller's own loading would slow both) when the
-    // caller waits for it; the decoding after that, while the caller goes on.
+    // The files are read and checked, and the output acquired, at once, while the caller starts
+    // up; the decoding follows when the first player wants its file.
     std::vector<std::vector<std::uint8_t>> bytes;
     std::string failure;
     for (const Entry& entry : entries_) {
@@ -63,13 +62,6 @@ bool OpenAhead::run() {
         } catch (const Error& e) {
             failure = e.what();
             break;
-        }
-    }
-    {
-        std::unique_lock lock(lock_);
-        readied_.wait(lock, [this] { return wanted_; });
-        if (stopping_) {
-            return false;
         }
     }
     std::shared_ptr<OutputDevice> device;
@@ -100,7 +92,10 @@ bool OpenAhead::run() {
         // The decoding (and the synthesiser's library) waits for the first player, so as not to
         // slow what the caller shows first.
         std::unique_lock lock(lock_);
-        readied_.wait(lock, [this] { return decodingWanted_; });
+        readied_.wait(lock, [this] { return decodingWanted_ || stopping_; });
+        if (!decodingWanted_) {
+            return audio;
+        }
     }
 
     for (std::size_t i = 0; i < good; ++i) {
@@ -131,17 +126,7 @@ bool OpenAhead::run() {
     return audio;
 }
 
-void OpenAhead::want(bool decoding) {
-    {
-        const std::lock_guard lock(lock_);
-        wanted_ = true;
-        decodingWanted_ = decodingWanted_ || decoding;
-    }
-    readied_.notify_all();
-}
-
 void OpenAhead::wait() {
-    want(false);
     std::unique_lock lock(lock_);
     readied_.wait(lock, [this] { return checked_; });
     if (!checkError_.empty()) {
@@ -153,8 +138,11 @@ std::unique_ptr<Voice> OpenAhead::take(const std::string& path) {
     if (current == nullptr) {
         return nullptr;
     }
-    current->want(true);
     std::unique_lock lock(current->lock_);
+    if (!current->decodingWanted_) {
+        current->decodingWanted_ = true;
+        current->readied_.notify_all();
+    }
     for (Entry& entry : current->entries_) {
         if (entry.path != path || entry.taken) {
             continue;

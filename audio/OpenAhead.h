@@ -23,13 +23,9 @@ public:
     OpenAhead(const OpenAhead&) = delete;
     OpenAhead& operator=(const OpenAhead&) = delete;
 
-    // Lets the thread go on from the files to the output without waiting for it.
-    void requestOutput() { want(false); }
-
     // Returns once every file has been checked (structure, sound font) and the output acquired;
-    // throws the audio::Error of the first that failed the check. The output is acquired only
-    // when this (or take) is called, not while the caller starts up, and the files are decoded
-    // only from the first take on.
+    // throws the audio::Error of the first that failed the check. The files are decoded only
+    // from the first take on, so that the decoding does not slow what the caller shows first.
     void wait();
 
     // The file opened for `path`, once it is ready; null for a path not opened ahead. Throws the
@@ -46,14 +42,10 @@ private:
     };
     // Whether it used the audio library.
     bool run();
-    // Lets the thread go on from the files' check to the output, and with `decoding` on to the
-    // decoding.
-    void want(bool decoding);
 
     std::mutex lock_;
     std::condition_variable readied_;
     std::vector<Entry> entries_;
-    bool wanted_ = false;
     bool decodingWanted_ = false;
     bool stopping_ = false;
     bool checked_ = false;
