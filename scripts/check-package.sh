@@ -77,7 +77,12 @@ for f in "${expected[@]}"; do
     [[ -e "$work/root/$f" ]] || fail "the package lacks /$f"
 done
 [[ -x "$work/root/usr/bin/zorviki" ]] || fail "the launcher is not executable"
-echo "depends: $(dpkg-deb -f "$deb" Depends)"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "depends: $depends"
+# Loaded at run time, so the packaging tools cannot find them by themselves.
+for lib in libsdl2-2.0-0 libfluidsynth3; do
+    [[ ", $depends," == *", $lib"[\ ,]* ]] || fail "the package does not depend on $lib"
+done
 
 # The metadata, as installed.
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" ||
