@@ -9,7 +9,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
 
 namespace {
@@ -57,27 +56,17 @@ extern "C" DECLSPEC const char* SDLCALL SDL_GetError(void) {
     return real != nullptr ? real() : library().error.c_str();
 }
 
-FORWARD(int, SDL_Init, (Uint32 flags), (flags), return -1)
 FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), return -1)
 FORWARD(void, SDL_QuitSubSystem, (Uint32 flags), (flags), return )
-FORWARD(void, SDL_Quit, (void), (), return )
-FORWARD(Uint32, SDL_WasInit, (Uint32 flags), (flags), return 0)
-FORWARD(void, SDL_ClearError, (void), (), return )
 FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value),
         return SDL_FALSE)
-FORWARD(const char*, SDL_GetHint, (const char* name), (name), return nullptr)
 FORWARD(void, SDL_LogSetOutputFunction, (SDL_LogOutputFunction callback, void* userdata),
         (callback, userdata), return )
-FORWARD(void, SDL_Delay, (Uint32 ms), (ms), return )
-FORWARD(Uint64, SDL_GetTicks64, (void), (), return 0)
-FORWARD(Uint64, SDL_GetPerformanceCounter, (void), (), return 0)
-FORWARD(Uint64, SDL_GetPerformanceFrequency, (void), (), return 1)
 
 FORWARD(SDL_Thread*, SDL_CreateThread, (SDL_ThreadFunction fn, const char* name, void* data),
         (fn, name, data), return nullptr)
 FORWARD(void, SDL_WaitThread, (SDL_Thread * thread, int* status), (thread, status), return )
-FORWARD(void, SDL_TLSCleanup, (void), (), return)
-FORWARD(int, SDL_SetThreadPriority, (SDL_ThreadPriority priority), (priority), return -1)
+FORWARD(void, SDL_TLSCleanup, (void), (), return )
 
 FORWARD(const char*, SDL_GetCurrentAudioDriver, (void), (), return nullptr)
 FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
@@ -90,15 +79,11 @@ FORWARD(SDL_AudioStatus, SDL_GetAudioDeviceStatus, (SDL_AudioDeviceID dev), (dev
         return SDL_AUDIO_STOPPED)
 FORWARD(void, SDL_LockAudioDevice, (SDL_AudioDeviceID dev), (dev), return )
 FORWARD(void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (dev), return )
-FORWARD(int, SDL_QueueAudio, (SDL_AudioDeviceID dev, const void* data, Uint32 len),
-        (dev, data, len), return -1)
-FORWARD(Uint32, SDL_GetQueuedAudioSize, (SDL_AudioDeviceID dev), (dev), return 0)
-FORWARD(void, SDL_ClearQueuedAudio, (SDL_AudioDeviceID dev), (dev), return )
 
 FORWARD(SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size), return nullptr)
 FORWARD(SDL_AudioSpec*, SDL_LoadWAV_RW,
-        (SDL_RWops * src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len),
-        (src, freesrc, spec, audio_buf, audio_len), return nullptr)
+        (SDL_RWops * src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf, Uint32* audio_len),
+        (src, freesrc, format, audio_buf, audio_len), return nullptr)
 FORWARD(void, SDL_FreeWAV, (Uint8 * audio_buf), (audio_buf), return )
 FORWARD(SDL_AudioStream*, SDL_NewAudioStream,
         (const SDL_AudioFormat src_format, const Uint8 src_channels, const int src_rate,
@@ -110,5 +95,4 @@ FORWARD(int, SDL_AudioStreamGet, (SDL_AudioStream * stream, void* buf, int len),
         return -1)
 FORWARD(int, SDL_AudioStreamAvailable, (SDL_AudioStream * stream), (stream), return 0)
 FORWARD(int, SDL_AudioStreamFlush, (SDL_AudioStream * stream), (stream), return -1)
-FORWARD(void, SDL_AudioStreamClear, (SDL_AudioStream * stream), (stream), return )
 FORWARD(void, SDL_FreeAudioStream, (SDL_AudioStream * stream), (stream), return )

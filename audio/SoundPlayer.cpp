@@ -75,9 +75,8 @@ bool isMidiName(const std::string& path) {
 
 } // namespace
 
-namespace {
-
-void checkBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+std::vector<std::uint8_t> checkSound(const std::string& path) {
+    std::vector<std::uint8_t> bytes = readFile(path);
     try {
         if (isMidiName(path)) {
             MidiVoice::check(bytes);
@@ -87,13 +86,6 @@ void checkBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     } catch (const Error& e) {
         throw Error(path + ": " + e.what());
     }
-}
-
-} // namespace
-
-std::vector<std::uint8_t> checkSound(const std::string& path) {
-    std::vector<std::uint8_t> bytes = readFile(path);
-    checkBytes(path, bytes);
     return bytes;
 }
 
@@ -123,9 +115,8 @@ std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<st
 
 std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<OutputDevice>& device) {
     const std::vector<std::uint8_t> bytes = readFile(path);
-    // The device first: a sound is no use without one.
+    // The device first: a sound is no use without one. The decoders check the file themselves.
     acquireOutput(path, device);
-    checkBytes(path, bytes);
     return openChecked(path, bytes, *device);
 }
 

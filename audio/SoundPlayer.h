@@ -48,9 +48,9 @@ std::unique_ptr<Voice> openSound(const std::string& path, std::shared_ptr<Output
 
 // openSound in steps, for opening files ahead. checkSound reads the file and checks everything
 // that can be told quickly (its structure, a sound font for a tune) and returns its bytes;
-// acquireOutput acquires the device into `device` if it is null; openChecked decodes the bytes,
-// and fails only where the decoder or the synthesiser reads a checked file differently. The
-// errors name the path.
+// acquireOutput acquires the device into `device` if it is null; openChecked decodes the bytes
+// (the decoders check them again), so after checkSound it fails only where the decoder or the
+// synthesiser reads a checked file differently. The errors name the path.
 std::vector<std::uint8_t> checkSound(const std::string& path);
 void acquireOutput(const std::string& path, std::shared_ptr<OutputDevice>& device);
 std::unique_ptr<Voice> openChecked(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -77,16 +77,16 @@ testsounds::Bytes wavFile(const Format& f) {
 }
 
 std::vector<float> sdlFloatStereo(const testsounds::Bytes& bytes, int rate) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* raw = nullptr;
     Uint32 rawBytes = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawBytes) == nullptr) {
+    if (SDL_LoadWAV_RW(rw, 1, &source, &raw, &rawBytes) == nullptr) {
         ADD_FAILURE() << SDL_GetError();
         return {};
     }
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate);
+        SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_F32SYS, 2, rate);
     SDL_AudioStreamPut(stream, raw, static_cast<int>(rawBytes));
     SDL_AudioStreamFlush(stream);
     std::vector<float> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / 4);
