@@ -14,6 +14,11 @@ public:
     virtual ~DieSource() = default;
     // A face from 1 to 6.
     virtual std::uint8_t face() = 0;
+    // Whether the faces of the throw now landing are there. A source that waits for them (the
+    // other computer's share of a network throw) says no, and the cup waits on its last frame.
+    virtual bool ready() const { return true; }
+    // A face for show only, such as the die of a confirmation dialog; never one of a throw's.
+    virtual std::uint8_t shownFace() { return face(); }
 };
 
 // Each face with equal chance, seeded once from the clock.

@@ -29,6 +29,14 @@ Game::Game(View& view, std::unique_ptr<DieSource> dice) : view_(view), dice_(std
     }
 }
 
+std::unique_ptr<DieSource> Game::replaceDice(std::unique_ptr<DieSource> dice) {
+    if (!dice) {
+        throw std::invalid_argument("a game needs a die source");
+    }
+    dice_.swap(dice);
+    return dice;
+}
+
 void Game::formCreate() {
     resetting_ = false;
     gameOver_ = false;
@@ -193,7 +201,9 @@ void Game::throwerTick() {
     }
     const int fc = frameCounter_;
     if (fc >= 12) {
-        land();
+        if (dice_->ready()) {
+            land();
+        }
         return;
     }
     if (fc == 1 || fc == 3 || fc == 5) {

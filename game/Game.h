@@ -141,7 +141,9 @@ public:
     const GameRecord& reviewedRecord() const;
 
     // A face for the confirmation dialogs' die, from the same generator as the throws.
-    std::uint8_t randomFace() { return dice_->face(); }
+    std::uint8_t randomFace() { return dice_->shownFace(); }
+    // Puts another die source in place (a network game's) and returns the one it replaces.
+    std::unique_ptr<DieSource> replaceDice(std::unique_ptr<DieSource> dice);
 
     // ---- sounds tied to menu items and dialogs ----
     void zvukClick();
