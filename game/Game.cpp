@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "Moves.h"
 #include "Scoring.h"
 
 #include <stdexcept>
@@ -94,10 +95,17 @@ void Game::setTicked(int player, Category c, bool ticked) {
     if (e.ticked == ticked) {
         return;
     }
+    const Move move{.kind = Move::Kind::tick, .player = player, .category = c};
+    if (ticked && gate_ != nullptr && !gate_->allows(*this, move)) {
+        return;
+    }
     e.ticked = ticked;
     if (ticked) {
         record_.setNames(playerNames_);
         record_.ticked(player, c, e.points == kNoPoints ? 0 : std::stoi(e.points));
+        if (gate_ != nullptr) {
+            gate_->made(*this, move);
+        }
     }
     // Clearing a ticked box runs the commit as well; the resets rely on that.
     commit(player, c);
@@ -180,6 +188,11 @@ bool Game::beakerClick() {
     if (!cupEnabled_ || throwerRunning_ || novoRunning_) {
         return false;
     }
+    const Move move{
+        .kind = Move::Kind::throwDice, .player = currentPlayer_, .dice = diceInCup(*this)};
+    if (gate_ != nullptr && !gate_->allows(*this, move)) {
+        return false;
+    }
     frameCounter_ = 1;
     for (int d = 1; d <= kDiceCount; ++d) {
         diePosition_[dieSlot(d)] = dieHome(d);
@@ -192,6 +205,9 @@ bool Game::beakerClick() {
         dieEnabled_.fill(false);
     }
     throwerRunning_ = true;
+    if (gate_ != nullptr) {
+        gate_->made(*this, move);
+    }
     return true;
 }
 
@@ -270,6 +286,10 @@ void Game::diceClick(int die) {
     if (!dieVisible(die) || !dieEnabled(die)) {
         return;
     }
+    const Move move{.kind = Move::Kind::returnDie, .player = currentPlayer_, .die = die};
+    if (gate_ != nullptr && !gate_->allows(*this, move)) {
+        return;
+    }
     for (const auto& p :
          slidePath(diePosition_[dieSlot(die)], static_cast<std::uint8_t>(animationStep_))) {
         diePosition_[dieSlot(die)] = p;
@@ -279,6 +299,9 @@ void Game::diceClick(int die) {
     record_.returned(die);
     effect(Sound::mplayer, SoundOp::play);
     cupEnabled_ = true;
+    if (gate_ != nullptr) {
+        gate_->made(*this, move);
+    }
 }
 
 void Game::chooseSpeed(int step) {

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class MoveGate;
+
 // The five sound players of the program.
 enum class Sound : std::uint8_t {
     mplayer,      // the cup's rattle, also a die dropping back into the cup
@@ -142,6 +144,10 @@ public:
 
     // A face for the confirmation dialogs' die, from the same generator as the throws.
     std::uint8_t randomFace() { return dice_->shownFace(); }
+    // Asked before each action of the player to move and told after it (a network game's other
+    // side); none by default. The gate must outlive its use.
+    void setGate(MoveGate* gate) { gate_ = gate; }
+
     // Puts another die source in place (a network game's) and returns the one it replaces.
     std::unique_ptr<DieSource> replaceDice(std::unique_ptr<DieSource> dice);
 
@@ -173,6 +179,7 @@ private:
 
     View& view_;
     std::unique_ptr<DieSource> dice_;
+    MoveGate* gate_ = nullptr;
 
     int currentPlayer_ = 1;
     int throwsLeft_ = kThrowsPerTurn;

@@ -35,6 +35,26 @@ Refusal checkThrow(const Game& g, int player, DiceMask thrown);
 Refusal checkReturn(const Game& g, int player, int die);
 Refusal checkTick(const Game& g, int player, Category c);
 
+// An action of the player to move, as the model takes it.
+struct Move {
+    enum class Kind : std::uint8_t { throwDice, returnDie, tick };
+    Kind kind = Kind::throwDice;
+    int player = 0;
+    DiceMask dice = 0;                    // throwDice: the dice in the cup
+    int die = 0;                          // returnDie: 1..5
+    Category category = Category::Zorvik; // tick
+};
+
+// Stands between the player to move and the model. The model asks it before a throw, a return or
+// a tick, and a refusal leaves the click ignored; it is told of each action once taken, a tick
+// before its commit and so before any hand-over or end of the game.
+class MoveGate {
+public:
+    virtual ~MoveGate() = default;
+    virtual bool allows(const Game& g, const Move& move) = 0;
+    virtual void made(const Game& g, const Move& move) = 0;
+};
+
 // What both computers of a network game must agree on after each tick: both sheets, totals,
 // names, whose turn it is and the dice, as text.
 std::string stateImage(const Game& g);

@@ -172,3 +172,71 @@ TEST_F(Moves, TheCupWaitsOnItsLastFrameUntilTheFacesArrive) {
 }
 
 } // namespace
+
+namespace {
+
+// Says yes or no to every action, and writes down what it is asked and told.
+class RecordingGate final : public game::MoveGate {
+public:
+    bool allows(const game::Game&, const game::Move& move) override {
+        log.push_back("asks " + describe(move));
+        return open;
+    }
+    void made(const game::Game& g, const game::Move& move) override {
+        log.push_back("made " + describe(move) + " by " + std::to_string(g.currentPlayer()));
+    }
+    static std::string describe(const game::Move& m) {
+        switch (m.kind) {
+        case game::Move::Kind::throwDice:
+            return "throw " + std::to_string(m.dice);
+        case game::Move::Kind::returnDie:
+            return "return " + std::to_string(m.die);
+        case game::Move::Kind::tick:
+            return "tick " + std::to_string(game::index(m.category)) + " of " +
+                   std::to_string(m.player);
+        }
+        return {};
+    }
+    bool open = true;
+    std::vector<std::string> log;
+};
+
+TEST_F(Moves, AGateHearsEachActionAndATickBeforeItsHandOver) {
+    RecordingGate gate;
+    g->setGate(&gate);
+    throwDice({6, 6, 2, 3, 1});
+    g->diceClick(3);
+    throwDice({6});
+    view.calls.clear();
+    g->setTicked(1, Category::Sixes, true);
+    EXPECT_EQ(gate.log,
+              (std::vector<std::string>{"asks throw 31", "made throw 31 by 1", "asks return 3",
+                                        "made return 3 by 1", "asks throw 4", "made throw 4 by 1",
+                                        "asks tick 6 of 1", "made tick 6 of 1 by 1"}));
+    EXPECT_EQ(g->currentPlayer(), 2) << "the hand-over ran after the gate was told";
+
+    gate.log.clear();
+    g->newGameReset();
+    EXPECT_TRUE(gate.log.empty()) << "a reset's clearing of boxes is no player's action";
+}
+
+TEST_F(Moves, AClosedGateLeavesEveryClickIgnored) {
+    RecordingGate gate;
+    throwDice({6, 6, 2, 3, 1});
+    g->setGate(&gate);
+    gate.open = false;
+    const std::string before = game::stateImage(*g);
+    g->diceClick(2);
+    g->setTicked(1, Category::Choice, true);
+    EXPECT_EQ(game::stateImage(*g), before);
+    EXPECT_FALSE(g->entry(1, Category::Choice).ticked);
+
+    gate.open = true;
+    g->diceClick(2);
+    gate.open = false;
+    EXPECT_FALSE(g->beakerClick());
+    EXPECT_FALSE(g->throwerRunning());
+    EXPECT_EQ(g->throwsLeft(), 2);
+}
+
+} // namespace
