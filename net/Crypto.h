@@ -10,7 +10,7 @@ namespace net {
 
 // PBKDF2 iterations for the key of an invitation code: about 50 ms in the release build on the
 // development machine. Changing it changes the protocol (both sides must agree).
-inline constexpr int kKeyIterations = 16000;
+inline constexpr int kKeyIterations = 30000;
 
 // Bytes from the system's secure random source.
 QByteArray secureRandom(int size);

@@ -11,7 +11,7 @@ Link::Link(const HostPort& host, const InviteCode& code, const LinkLimits& limit
       socket_(new QTcpSocket(this)), handshake_(std::make_unique<GuestHandshake>(code)) {
     setUp();
     connect(socket_, &QTcpSocket::connected, this, [this] {
-        peer_ = socket_->peerAddress();
+        peer_ = plainAddress(socket_->peerAddress());
         socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         deadline_.start(limits_.handshake);
         writeBody(handshake_->opening());
@@ -23,7 +23,7 @@ Link::Link(const HostPort& host, const InviteCode& code, const LinkLimits& limit
 Link::Link(QTcpSocket* socket, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
            QObject* parent)
     : QObject(parent), side_(Side::Host), limits_(limits), socket_(socket),
-      peer_(socket->peerAddress()), handshake_(std::move(handshake)) {
+      peer_(plainAddress(socket->peerAddress())), handshake_(std::move(handshake)) {
     socket_->setParent(this);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     setUp();
@@ -135,7 +135,15 @@ void Link::writeSealed(const Message& message) {
 }
 
 void Link::send(const Message& message) {
-    if (!session_ || ended_) {
+    if (message.type == Type::Bye) {
+        leave();
+        return;
+    }
+    if (message.type == Type::Fault) {
+        end(message.fault);
+        return;
+    }
+    if (!session_ || ended_ || message.type < Type::Name) {
         return;
     }
     if (session_->unacknowledged() >= limits_.maxUnacknowledged) {

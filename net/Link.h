@@ -61,13 +61,14 @@ public:
     Side side() const { return side_; }
     bool isAdmitted() const { return session_.has_value(); }
     bool isEnded() const { return ended_; }
-    // The other side's IP (a guest's as the host saw it).
+    // The other side's IP (an IPv4 guest as IPv4, without a scope).
     QHostAddress peerAddress() const { return peer_; }
     // The game id G, once admitted (the dice's context starts with it).
     QByteArray gameId() const { return session_ ? session_->gameId() : QByteArray(); }
     const Session* session() const { return session_ ? &*session_ : nullptr; }
 
-    // A game message (name to answer) to the other side; ignored unless admitted and not ended.
+    // A message to the other side, once admitted and until the end: a game message (name to
+    // answer), or bye and fault, which end the link as leave() and end() do.
     void send(const Message& message);
     // Says goodbye and ends with Fault::Left.
     void leave();

@@ -52,7 +52,7 @@ void Listener::acceptConnections() {
         });
         connect(link, &Link::ended, this, [this, link](Fault fault) {
             --handshakes_;
-            emit refused(plainAddress(link->peerAddress()), fault);
+            emit refused(link->peerAddress(), fault);
             link->deleteLater();
         });
     }

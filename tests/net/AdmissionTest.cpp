@@ -32,17 +32,17 @@ const QHostAddress kGuestAddress(QStringLiteral("192.0.2.7"));
 
 // From the Python peer.
 const QByteArray kKey =
-    QByteArray::fromHex("b8386002c32595618782ad4f0a68a042792192d862c290b375b05bf3bce6b774");
+    QByteArray::fromHex("f8bf118bcaf80764812ef610560c96a4d3f54fba5851837a6bfe718bb2385a3e");
 const QByteArray kGuestProof =
-    QByteArray::fromHex("d5d74f3f3eb776bc4983bae6a4afb68dd0543f73ca1599b7623b907fbd80064c");
+    QByteArray::fromHex("75706ac2c034a45e4a70330da83293f1d64c99193b87d01c5674b6cfb0b46f19");
 const QByteArray kHostProof =
-    QByteArray::fromHex("88db205d1540133273c25cc40bd2c8d1598ec6fb285e7a3d5fc9c3b0ab88a901");
+    QByteArray::fromHex("67d4c62ed1672ca0987789a0a88adf55ef8408c947ffe4309c11de78588d34a7");
 // The host's tick of category 7 (seq 1, ack 0), and the guest's name "Ёжик" (seq 1, ack 1).
 const QByteArray kHostTick = QByteArray::fromHex(
-    "0115000000010000000007b0b234ca5ade046b143afadf750931d180b7455cd221fd072f1c51d68edba150");
-const QByteArray kGuestName = QByteArray::fromHex(
-    "01100000000100000001d081d0b6d0b8d0ba6a56423eb54ce48532343abcdc3d00498748e3c2866dc675f45587"
-    "491cb00b22");
+    "01150000000100000000072751e6d495dc300594bba3e8cf3ae80008769ad5e0f654cb7b50b5b5e36fdd63");
+const QByteArray kGuestName =
+    QByteArray::fromHex("01100000000100000001d081d0b6d0b8d0baba8b6c9ebe4b84558d8a0165600bdd542f9da4"
+                        "7130db25e9d7b454d381e26473");
 
 net::HostSecrets secrets() {
     return {kGameId, kKey};

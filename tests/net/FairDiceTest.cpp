@@ -148,7 +148,7 @@ TEST(FairDice, FacesAreUniform) {
     }
     EXPECT_LT(chiSquare, 52.62);
     // And not suspiciously even either (probability 0.001 below it).
-    EXPECT_GT(chiSquare, 10.39);
+    EXPECT_GT(chiSquare, 8.65);
 }
 
 } // namespace

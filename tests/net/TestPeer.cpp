@@ -58,7 +58,7 @@ int host(const net::InviteCode& code, const std::map<QString, int>& options) {
         say(QStringLiteral("refused %1 %2").arg(a.toString(), number(f)));
     });
     QObject::connect(&listener, &net::Listener::admitted, [&listener](net::Link* link) {
-        say(QStringLiteral("admitted %1").arg(net::plainAddress(link->peerAddress()).toString()));
+        say(QStringLiteral("admitted %1").arg(link->peerAddress().toString()));
         listener.setBusy(true);
         report(link);
         QObject::connect(link, &net::Link::received, link,

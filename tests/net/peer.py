@@ -16,7 +16,7 @@ import sys
 
 VERSION = 1
 MAX_BODY = 1024
-KEY_ITERATIONS = 16000
+KEY_ITERATIONS = 30000
 ALPHABET = "23456789ABCDEFGHJKMNPQRSTUVWXYZ"
 
 HELLO, CHALLENGE, PROOF, WELCOME, REFUSED = 1, 2, 3, 4, 5
@@ -278,9 +278,9 @@ def known_answers():
     print("host proof  ", host_proof(key, game_id, host_nonce, guest_nonce).hex())
     print("host tick 7 ", seal(to_guest, body(TICK, 1, 0, bytes([7]))).hex())
     print("guest name  ", seal(to_host, body(NAME, 1, 1, name_payload("Ёжик"))).hex())
-    ctx = context(game_id, 1, 1, 1, 0x1F)
-    print("commit H    ", commitment(ctx, b"H", host_nonce).hex())
-    print("commit G    ", commitment(ctx, b"G", guest_nonce).hex())
+    first = context(game_id, 1, 1, 1, 0x1F)
+    print("commit H    ", commitment(first, b"H", host_nonce).hex())
+    print("commit G    ", commitment(first, b"G", guest_nonce).hex())
     for game, turn, throw, mask in [(1, 1, 1, 0x1F), (1, 24, 3, 0x15), (3, 7, 2, 0x10),
                                     (65535, 12, 2, 0x0A)]:
         ctx = context(game_id, game, turn, throw, mask)
@@ -288,12 +288,11 @@ def known_answers():
     # A key whose first block has bytes of 252 and over, so the skipping is checked too.
     for seed in range(10000):
         skip_key = hashlib.sha256(b"skip %d" % seed).digest()
-        ctx = context(game_id, 1, 1, 1, 0x1F)
-        stream = mac(skip_key, b"zorviki/1 dice", ctx, b"\0")
+        stream = mac(skip_key, b"zorviki/1 dice", first, b"\0")
         if any(b >= 252 for b in stream[:6]):
-            print("skip key    ", skip_key.hex(), draw_faces(skip_key, ctx, 5))
+            print("skip key    ", skip_key.hex(), draw_faces(skip_key, first, 5))
             break
-    print("100 faces   ", "".join(map(str, draw_faces(host_nonce + guest_nonce, ctx, 100))))
+    print("100 faces   ", "".join(map(str, draw_faces(host_nonce + guest_nonce, first, 100))))
 
 
 def write_corpus(folder):
