@@ -64,6 +64,30 @@ QString faultText(Fault fault) {
         return QStringLiteral("Соперник подменил свою часть броска");
     case Fault::NoReveal:
         return QStringLiteral("Соперник не открыл свою часть броска вовремя");
+    case Fault::OutOfTurn:
+        return QStringLiteral("Соперник сделал ход не в свою очередь");
+    case Fault::MoveAfterEnd:
+        return QStringLiteral("Соперник сделал ход после конца партии");
+    case Fault::CupShaking:
+        return QStringLiteral("Соперник сделал ход, пока трясся стакан");
+    case Fault::FourthThrow:
+        return QStringLiteral("Соперник бросил кости в четвёртый раз");
+    case Fault::NothingToThrow:
+        return QStringLiteral("Соперник бросил пустой стакан");
+    case Fault::OtherDice:
+        return QStringLiteral("Соперник бросил не те кости, что лежат в стакане");
+    case Fault::TickBeforeThrow:
+        return QStringLiteral("Соперник отметил категорию, не бросив кости");
+    case Fault::ClosedCategory:
+        return QStringLiteral("Соперник отметил уже закрытую категорию");
+    case Fault::DieNotOnTable:
+        return QStringLiteral("Соперник вернул кость, которой нет на столе");
+    case Fault::DiceLocked:
+        return QStringLiteral("Соперник вернул кость после последнего броска");
+    case Fault::DigestMismatch:
+        return QStringLiteral("Партия у соперника идёт иначе, чем здесь");
+    case Fault::QuestionOutOfPlace:
+        return QStringLiteral("Соперник ответил на вопрос, которого не было");
     }
     return {};
 }

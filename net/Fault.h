@@ -48,6 +48,20 @@ enum class Fault : quint8 {
     CommitmentReplayed = 25,
     RevealMismatch = 26,
     NoReveal = 27,
+
+    // The game's own: an action of the other side against the rules, or a state that differs
+    OutOfTurn = 64,
+    MoveAfterEnd = 65,
+    CupShaking = 66,
+    FourthThrow = 67,
+    NothingToThrow = 68,
+    OtherDice = 69,
+    TickBeforeThrow = 70,
+    ClosedCategory = 71,
+    DieNotOnTable = 72,
+    DiceLocked = 73,
+    DigestMismatch = 74,
+    QuestionOutOfPlace = 75,
 };
 
 // The sentence a person reads, in Russian; empty for None and for numbers that name no fault.

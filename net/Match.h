@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Codec.h"
+#include "FairDice.h"
+#include "Fault.h"
+
+#include "game/Moves.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+
+namespace game {
+class DieSource;
+class Game;
+} // namespace game
+
+namespace net {
+
+class AgreedDice;
+class Link;
+
+struct MatchLimits {
+    // From holding both commitments to the other side's reveal.
+    std::chrono::milliseconds reveal{10'000};
+};
+
+// A game between two computers as this one plays it. It tells the other side of each action of
+// the local player, checks each of the other side's actions against the rules before the table
+// performs it, runs the fair dice of every throw, compares the state after every tick, and carries
+// the questions both sides must agree on (a new game, another game).
+//
+// It counts turns and throws by the messages themselves, in the order they travel, so the dice
+// of a throw are agreed at once even while the table still shows an earlier action.
+class Match : public QObject, public game::MoveGate {
+    Q_OBJECT
+
+public:
+    // What the match needs of the table.
+    class Table {
+    public:
+        virtual ~Table() = default;
+        // Nothing animates and no window is over the table: an action of the other side can be
+        // performed now.
+        virtual bool atRest() const = 0;
+        // Performs an action of the other side through the table's own handlers.
+        virtual void perform(const game::Move& move) = 0;
+    };
+
+    // Takes the admitted link, puts its own gate and die source into the game, and introduces
+    // the local player by name. The game's die source comes back when the match is destroyed.
+    Match(game::Game& game, Table& table, Link* link, const QString& localName,
+          const MatchLimits& limits = MatchLimits(), QObject* parent = nullptr);
+    ~Match() override;
+
+    // 1 on the host, 2 on the guest.
+    int localPlayer() const { return localPlayer_; }
+    int remotePlayer() const { return 3 - localPlayer_; }
+    const QString& localName() const { return localName_; }
+    const QString& peerName() const { return peerName_; }
+    // Both names are known and the link has not ended.
+    bool live() const { return started_ && !ended_; }
+    bool isEnded() const { return ended_; }
+    QString peerAddress() const;
+
+    // Starts the next game over this connection: the table has just reset the model (both sides
+    // did, after an agreement or the names).
+    void beginGame();
+
+    // Questions to the other side, and the local player's answers to its questions.
+    void ask(Message::Kind kind);
+    void answer(Message::Kind kind, bool yes);
+    Message::Kind asking() const { return asking_; }
+    // The local player leaves; the other side is told.
+    void leave();
+    // Ends the network game because of a fault found here; the other side is told why.
+    void fail(Fault fault);
+
+    // The table may be at rest again: performs the other side's actions that wait for it.
+    void tableSettled();
+
+    // game::MoveGate
+    bool allows(const game::Game& g, const game::Move& move) override;
+    void made(const game::Game& g, const game::Move& move) override;
+
+signals:
+    // The other side's name has come: the table starts the first game.
+    void started();
+    // The other side asks; answer with answer().
+    void asked(net::Message::Kind kind);
+    // Both sides agree: the table resets for the new game and then calls beginGame().
+    void agreed(net::Message::Kind kind);
+    // The other side said no to our question.
+    void declined(net::Message::Kind kind);
+    // An action of the other side is about to be performed (screen readers are told).
+    void performing(const game::Move& move);
+    // The network game is over; the table keeps the game as it is.
+    void ended(net::Fault fault, bool byPeer);
+
+private:
+    void received(const Message& message);
+    void linkEnded(Fault fault, bool byPeer);
+    // The other side's actions.
+    void theirThrow(const Message& message);
+    void theirCommit(const Message& message);
+    void theirReveal(const Message& message);
+    void theirMove(const game::Move& move);
+    void theirDigest(const Message& message);
+    void theirAsk(const Message& message);
+    void theirAnswer(const Message& message);
+    void drain();
+    void revealIfDue();
+    // The player whose turn it is by the messages so far; 0 once the game is over.
+    int mover() const;
+    ThrowContext context(quint8 mask) const;
+    QByteArray digest(const game::Game& g, const game::Move& tick) const;
+    void compareDigest(int ticks);
+    void send(const Message& message);
+
+    game::Game& game_;
+    Table& table_;
+    QPointer<Link> link_;
+    MatchLimits limits_;
+    int localPlayer_;
+    QString localName_;
+    QString peerName_;
+    bool started_ = false;
+    bool ended_ = false;
+
+    // The game over this connection, as the messages tell it.
+    quint16 gameNumber_ = 0;
+    int ticks_ = 0;  // ticks so far in this game
+    int throws_ = 0; // throws so far in this turn
+    CommitmentRecord commitments_;
+    std::shared_ptr<DiceExchange> exchange_; // the latest throw's
+    bool revealed_ = false;                  // ours, of the latest throw
+    QTimer revealLimit_;
+
+    AgreedDice* dice_ = nullptr; // the game owns it while it is in place
+    std::unique_ptr<game::DieSource> ownDice_;
+
+    // The other side's actions, in order, until the table is at rest to perform them.
+    std::deque<game::Move> waiting_;
+    bool performing_ = false;
+    QTimer drainSoon_;
+
+    // Digests of the state at each tick of this game, ours and the other side's.
+    std::map<int, QByteArray> ourDigests_;
+    std::map<int, QByteArray> theirDigests_;
+
+    Message::Kind asking_{}; // our open question; 0 for none
+    // After an agreement this side has reset at once; what the other side sent before it reset
+    // too belongs to the old game, until its own `answer` marks its reset.
+    bool awaitingReset_ = false;
+};
+
+} // namespace net

@@ -1,0 +1,416 @@
+// Two games over a real link on loopback (inside a network namespace of their own, see
+// scripts/netns.sh): whole games played by both sides, the questions both must agree on, and a
+// raw peer that breaks the rules, each fault named and the local game kept as it was.
+#include "RecordingView.h"
+
+#include "net/AgreedDice.h"
+#include "net/FairDice.h"
+#include "net/Link.h"
+#include "net/Listener.h"
+#include "net/Match.h"
+
+#include "game/DieSource.h"
+#include "game/Game.h"
+#include "game/Moves.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using net::Fault;
+using net::Message;
+
+const net::InviteCode kCode = *net::InviteCode::parse(u"K7M-4QX-9TR");
+
+template <class Condition> bool waitFor(Condition condition) {
+    return QTest::qWaitFor(condition, 20000);
+}
+
+// Generous: both sides here play as fast as the event loop turns.
+net::LinkLimits fastLimits() {
+    net::LinkLimits limits;
+    limits.burst = 100'000;
+    limits.perSecond = 100'000;
+    return limits;
+}
+
+// One computer: its game, a table that performs the other side's actions at once and animates
+// each throw on a 1 ms timer, and its match once the link is admitted.
+struct Computer : net::Match::Table {
+    explicit Computer(QString name) : name(std::move(name)) {
+        game = std::make_unique<game::Game>(view, std::make_unique<game::RandomDice>(7));
+        game->formCreate();
+        game->formShow();
+        game->chooseSpeed(0);
+        animator.setInterval(1);
+        QObject::connect(&animator, &QTimer::timeout, [this] { animate(); });
+        animator.start();
+    }
+
+    void join(net::Link* link, const net::MatchLimits& limits = net::MatchLimits()) {
+        match = std::make_unique<net::Match>(*game, *this, link, name, limits);
+        QObject::connect(match.get(), &net::Match::started, [this] { newGame(false); });
+        QObject::connect(match.get(), &net::Match::agreed,
+                         [this](Message::Kind kind) { newGame(kind == Message::PlayAgain); });
+        QObject::connect(match.get(), &net::Match::asked, [this](Message::Kind kind) {
+            asked.push_back(kind);
+            if (answer) {
+                match->answer(kind, *answer);
+            }
+        });
+        QObject::connect(match.get(), &net::Match::declined, [this](Message::Kind) { ++declined; });
+        QObject::connect(match.get(), &net::Match::ended, [this](Fault f, bool byPeer) {
+            fault = f;
+            faultByPeer = byPeer;
+            ++ends;
+        });
+    }
+
+    void newGame(bool again) {
+        again ? game->playAgainReset() : game->newGameReset();
+        const QString host = match->localPlayer() == 1 ? name : match->peerName();
+        const QString guest = match->localPlayer() == 1 ? match->peerName() : name;
+        game->confirmNames(host.toStdString(), guest.toStdString());
+        match->beginGame();
+        ++games;
+    }
+
+    bool atRest() const override { return !game->throwerRunning() && !game->novoRunning(); }
+    void perform(const game::Move& move) override {
+        switch (move.kind) {
+        case game::Move::Kind::throwDice:
+            game->beakerClick();
+            break;
+        case game::Move::Kind::returnDie:
+            game->diceClick(move.die);
+            break;
+        case game::Move::Kind::tick:
+            game->setTicked(move.player, move.category, true);
+            break;
+        }
+    }
+
+    void animate() {
+        if (game->throwerRunning()) {
+            game->throwerTick();
+        } else if (game->novoRunning()) {
+            game->novoTick();
+        } else if (match) {
+            match->tableSettled();
+        }
+    }
+
+    // One step of a plain player on his own turn: throw; once, return the dice below 4 and throw
+    // again; then tick the open category that scores most.
+    void step() {
+        if (!match || !match->live() || game->gameOver() || !atRest() ||
+            game->currentPlayer() != match->localPlayer()) {
+            return;
+        }
+        const int me = match->localPlayer();
+        if (game->throwsLeft() == game::kThrowsPerTurn) {
+            game->beakerClick();
+            return;
+        }
+        if (game->throwsLeft() == 2 && !returnedThisTurn) {
+            returnedThisTurn = true;
+            for (int d = 1; d <= game::kDiceCount; ++d) {
+                if (game->diceOnTable()[static_cast<std::size_t>(d - 1)] < 4) {
+                    game->diceClick(d);
+                }
+            }
+            if (game::diceInCup(*game) != 0) {
+                game->beakerClick();
+            }
+            return;
+        }
+        game::Category best = game::Category::Zorvik;
+        int bestPoints = -1;
+        for (const auto c : game::kAllCategories) {
+            const auto& e = game->entry(me, c);
+            const int points = e.points == game::kNoPoints ? 0 : std::stoi(e.points);
+            if (!e.ticked && e.boxEnabled && points > bestPoints) {
+                best = c;
+                bestPoints = points;
+            }
+        }
+        returnedThisTurn = false;
+        game->setTicked(me, best, true);
+    }
+
+    QString name;
+    RecordingView view;
+    std::unique_ptr<game::Game> game;
+    QTimer animator;
+    std::unique_ptr<net::Match> match;
+    bool returnedThisTurn = false;
+    std::optional<bool> answer;
+    std::vector<Message::Kind> asked;
+    int declined = 0;
+    int games = 0;
+    int ends = 0;
+    Fault fault = Fault::None;
+    bool faultByPeer = false;
+};
+
+// A host and a guest, admitted, with their matches started.
+struct Pair {
+    Pair() : listener(kCode, listenerLimits()) {
+        QObject::connect(&listener, &net::Listener::admitted,
+                         [this](net::Link* link) { host.join(link); });
+        EXPECT_EQ(listener.listen(), Fault::None);
+        guestLink = new net::Link(*net::parseAddress(u"127.0.0.1"), kCode, fastLimits());
+        QObject::connect(guestLink, &net::Link::admitted, [this] { guest.join(guestLink); });
+        EXPECT_TRUE(waitFor([this] { return host.games == 1 && guest.games == 1; }));
+    }
+    static net::ListenerLimits listenerLimits() {
+        net::ListenerLimits limits;
+        limits.link = fastLimits();
+        return limits;
+    }
+    // Lets both play until `done`.
+    bool playUntil(const std::function<bool()>& done) {
+        return waitFor([&] {
+            if (done()) {
+                return true;
+            }
+            host.step();
+            guest.step();
+            return false;
+        });
+    }
+
+    Computer host{"Анна"};
+    Computer guest{"Борис"};
+    net::Listener listener;
+    net::Link* guestLink = nullptr;
+};
+
+// Every throw of the game, with the dice returned after it.
+std::vector<std::pair<game::Dice, std::array<bool, 5>>> throwsOf(const game::GameRecord& record) {
+    std::vector<std::pair<game::Dice, std::array<bool, 5>>> all;
+    for (const auto& turn : record.turns()) {
+        for (const auto& t : turn.throws) {
+            all.emplace_back(t.dice, t.returned);
+        }
+    }
+    return all;
+}
+
+TEST(Match, BothComputersPlayAWholeGameToTheSameEnd) {
+    Pair pair;
+    EXPECT_EQ(pair.host.game->playerName(2), "Борис");
+    EXPECT_EQ(pair.guest.game->playerName(1), "Анна");
+    ASSERT_TRUE(
+        pair.playUntil([&] { return pair.host.game->gameOver() && pair.guest.game->gameOver(); }));
+    EXPECT_EQ(game::stateImage(*pair.host.game), game::stateImage(*pair.guest.game));
+    const auto& record = pair.host.game->record();
+    EXPECT_EQ(record.finishedTurns(), 24);
+    EXPECT_EQ(throwsOf(record), throwsOf(pair.guest.game->record()));
+    // The dice came from the exchanges: the local generators, seeded alike, would give both
+    // sides the same first throw every time.
+    std::set<game::Dice> firstThrows;
+    for (const auto& turn : record.turns()) {
+        firstThrows.insert(turn.throws.front().dice);
+    }
+    EXPECT_GT(firstThrows.size(), 12u);
+    EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
+}
+
+TEST(Match, QuestionsAreAgreedDeclinedOrCrossed) {
+    Pair pair;
+    ASSERT_TRUE(pair.playUntil([&] {
+        return pair.host.game->record().finishedTurns() == 3 &&
+               pair.guest.game->record().finishedTurns() == 3;
+    }));
+
+    // Declined: the game goes on as it was.
+    pair.guest.answer = false;
+    pair.host.match->ask(Message::NewGame);
+    ASSERT_TRUE(waitFor([&] { return pair.host.declined == 1; }));
+    EXPECT_EQ(pair.host.games, 1);
+    EXPECT_EQ(pair.guest.games, 1);
+
+    // Agreed: both start again, and the new game is played the same on both.
+    pair.guest.answer = true;
+    pair.host.match->ask(Message::NewGame);
+    ASSERT_TRUE(waitFor([&] { return pair.host.games == 2 && pair.guest.games == 2; }));
+    ASSERT_TRUE(pair.playUntil([&] {
+        return pair.host.game->record().finishedTurns() == 2 &&
+               pair.guest.game->record().finishedTurns() == 2;
+    }));
+    EXPECT_EQ(game::stateImage(*pair.host.game), game::stateImage(*pair.guest.game));
+
+    // Both ask at once: each takes the other's question for a yes.
+    pair.guest.answer.reset();
+    pair.host.match->ask(Message::NewGame);
+    pair.guest.match->ask(Message::NewGame);
+    ASSERT_TRUE(waitFor([&] { return pair.host.games == 3 && pair.guest.games == 3; }));
+    ASSERT_TRUE(pair.playUntil([&] {
+        return pair.host.game->record().finishedTurns() == 2 &&
+               pair.guest.game->record().finishedTurns() == 2;
+    }));
+    EXPECT_EQ(game::stateImage(*pair.host.game), game::stateImage(*pair.guest.game));
+    EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
+}
+
+TEST(Match, AnotherGameAtTheEndIsAskedFor) {
+    Pair pair;
+    ASSERT_TRUE(
+        pair.playUntil([&] { return pair.host.game->gameOver() && pair.guest.game->gameOver(); }));
+    pair.host.answer = true;
+    pair.guest.match->ask(Message::PlayAgain);
+    ASSERT_TRUE(waitFor([&] { return pair.host.games == 2 && pair.guest.games == 2; }));
+    EXPECT_FALSE(pair.host.game->gameOver());
+    EXPECT_EQ(pair.guest.game->reviewedRecord().finishedTurns(), 24) << "the last game stays";
+    ASSERT_TRUE(pair.playUntil([&] { return pair.guest.game->record().finishedTurns() == 4; }));
+    EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
+}
+
+// ---- a peer that breaks the rules ----
+
+// The host's end used raw: the test sends what it likes; the match under test is the guest's.
+struct Raw {
+    explicit Raw(bool rawIsHost = true) : listener(kCode, Pair::listenerLimits()) {
+        EXPECT_EQ(listener.listen(), Fault::None);
+        net::MatchLimits limits;
+        limits.reveal = 300ms;
+        if (rawIsHost) {
+            QObject::connect(&listener, &net::Listener::admitted,
+                             [this](net::Link* link) { take(link); });
+            auto* link = new net::Link(*net::parseAddress(u"127.0.0.1"), kCode, fastLimits());
+            QObject::connect(link, &net::Link::admitted,
+                             [this, link, limits] { local.join(link, limits); });
+        } else {
+            QObject::connect(&listener, &net::Listener::admitted,
+                             [this, limits](net::Link* link) { local.join(link, limits); });
+            auto* link = new net::Link(*net::parseAddress(u"127.0.0.1"), kCode, fastLimits());
+            QObject::connect(link, &net::Link::admitted, [this, link] { take(link); });
+        }
+        EXPECT_TRUE(waitFor([this] { return raw != nullptr && local.match; }));
+        raw->send(Message::withName(QStringLiteral("Плут")));
+        EXPECT_TRUE(waitFor([this] { return local.games == 1; }));
+    }
+
+    void take(net::Link* link) {
+        raw = link;
+        QObject::connect(link, &net::Link::received,
+                         [this](const Message& m) { received.push_back(m); });
+        QObject::connect(link, &net::Link::ended, [this](Fault f, bool byPeer) {
+            rawFault = f;
+            rawByPeer = byPeer;
+        });
+    }
+
+    // The raw side's share of a throw: its commitment, then, once the match has committed, its
+    // reveal (or another nonce).
+    void throwDice(quint8 mask, int throwNumber, bool honest = true) {
+        net::ThrowContext context;
+        context.gameId = raw->gameId();
+        context.turn = 1;
+        context.throwNumber = static_cast<quint8>(throwNumber);
+        context.mask = mask;
+        net::DiceExchange ours(context, raw->side(), record);
+        raw->send(Message::throwing(mask, ours.commitment()));
+        const std::size_t before = received.size();
+        ASSERT_TRUE(waitFor([&] { return received.size() >= before + 2; }));
+        ASSERT_EQ(received[before].type, net::Type::Commit);
+        ASSERT_EQ(ours.takeCommitment(received[before].bytes), Fault::None);
+        raw->send(Message::reveal(honest ? ours.nonce() : QByteArray(32, 'x')));
+    }
+
+    Computer local{"Честный"};
+    net::Listener listener;
+    net::Link* raw = nullptr;
+    net::CommitmentRecord record;
+    std::vector<Message> received;
+    Fault rawFault = Fault::None;
+    bool rawByPeer = false;
+};
+
+struct Breach {
+    const char* what;
+    bool rawIsHost;
+    std::function<void(Raw&)> script;
+    Fault expected;
+    int turnsKept = 0; // the legal turns played before the breach
+};
+
+TEST(Match, EveryBreachOfTheRulesEndsTheGameWithItsFaultAndKeepsTheRecord) {
+    const std::vector<Breach> breaches = {
+        {"a throw out of turn", false,
+         [](Raw& r) { r.raw->send(Message::throwing(31, QByteArray(32, 'c'))); }, Fault::OutOfTurn},
+        {"a return before any throw", true, [](Raw& r) { r.raw->send(Message::returning(1)); },
+         Fault::DieNotOnTable},
+        {"a tick before any throw", true, [](Raw& r) { r.raw->send(Message::tick(5)); },
+         Fault::TickBeforeThrow},
+        {"other dice than those in the cup", true, [](Raw& r) { r.throwDice(0b00011, 1); },
+         Fault::OtherDice},
+        {"a reveal that does not match", true, [](Raw& r) { r.throwDice(31, 1, false); },
+         Fault::RevealMismatch},
+        {"no reveal", true, [](Raw& r) { r.raw->send(Message::throwing(31, QByteArray(32, 'c'))); },
+         Fault::NoReveal},
+        {"a fourth throw", true,
+         [](Raw& r) {
+             r.throwDice(31, 1);
+             r.raw->send(Message::returning(1));
+             r.throwDice(1, 2);
+             r.raw->send(Message::returning(1));
+             r.throwDice(1, 3);
+             r.raw->send(Message::returning(1));
+             r.raw->send(Message::throwing(1, QByteArray(32, 'c')));
+         },
+         Fault::FourthThrow},
+        {"a state that differs", true,
+         [](Raw& r) {
+             r.throwDice(31, 1);
+             r.raw->send(Message::tick(5));
+             r.raw->send(Message::digest(1, QByteArray(32, '\0')));
+         },
+         Fault::DigestMismatch, 1},
+        {"an answer to no question", true,
+         [](Raw& r) { r.raw->send(Message::answer(Message::NewGame, true)); },
+         Fault::QuestionOutOfPlace},
+        {"another game before the end", true,
+         [](Raw& r) { r.raw->send(Message::ask(Message::PlayAgain)); }, Fault::QuestionOutOfPlace},
+        {"a second name", true,
+         [](Raw& r) { r.raw->send(Message::withName(QStringLiteral("Другой"))); },
+         Fault::Malformed},
+    };
+    for (const Breach& b : breaches) {
+        SCOPED_TRACE(b.what);
+        Raw r(b.rawIsHost);
+        b.script(r);
+        ASSERT_TRUE(waitFor([&] { return r.local.ends == 1; }));
+        EXPECT_EQ(r.local.fault, b.expected);
+        EXPECT_FALSE(r.local.faultByPeer);
+        EXPECT_TRUE(waitFor([&] { return r.rawFault == b.expected; })) << "the peer is told";
+        EXPECT_TRUE(r.rawByPeer);
+        // The game stays as it was, and nothing more can be done at its table.
+        EXPECT_EQ(r.local.game->record().finishedTurns(), b.turnsKept);
+        EXPECT_EQ(r.local.game->entry(2, game::Category::Choice).ticked, false);
+        EXPECT_FALSE(r.local.game->beakerClick());
+        EXPECT_EQ(r.local.game->entry(1, game::Category::Choice).ticked, b.turnsKept > 0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
