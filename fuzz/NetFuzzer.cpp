@@ -1,0 +1,42 @@
+// A byte stream from the network: the frame reader splits it, and every body goes to both
+// decoders, to a host's handshake, and to a session's checks (once as it is, once with a valid MAC,
+// so that the checks behind the MAC are reached too).
+#include "net/Codec.h"
+#include "net/Crypto.h"
+#include "net/Frames.h"
+#include "net/Handshake.h"
+#include "net/Session.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QByteArray key(32, 'k');
+    static const QByteArray gameId(16, 'g');
+    static const QByteArray hostNonce(32, 'h');
+    static const QByteArray guestNonce(32, 'n');
+    static const QByteArray guestKey = net::hmac(
+        net::hmac(key, {"zorviki/1 session", gameId, hostNonce, guestNonce}), {"guest to host"});
+
+    net::Door door(5, std::chrono::minutes(1));
+    net::HostHandshake handshake({gameId, key}, door, QHostAddress::LocalHost, hostNonce);
+    net::Session session(net::Side::Host, key, gameId, hostNonce, guestNonce);
+    session.seal(net::Message::ping());
+
+    net::FrameReader reader;
+    QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    while (!input.isEmpty() && !reader.oversized()) {
+        input = input.sliced(reader.add(input));
+        if (!reader.ready()) {
+            continue;
+        }
+        const QByteArray body = reader.take();
+        net::decodeHandshake(body);
+        net::decode(body);
+        handshake.take(body);
+        session.open(body);
+        session.open(body + net::hmac(guestKey, {body}));
+    }
+    return 0;
+}

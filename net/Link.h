@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Address.h"
+#include "Codec.h"
+#include "Fault.h"
+#include "Frames.h"
+#include "Handshake.h"
+#include "InviteCode.h"
+#include "Protocol.h"
+#include "Session.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace net {
+
+// Time limits and rates; tests shorten them.
+struct LinkLimits {
+    // Reaching the host, name lookup included.
+    std::chrono::milliseconds connect{10'000};
+    // From the connection to admission.
+    std::chrono::milliseconds handshake{10'000};
+    // Nothing received for this long: the connection is lost.
+    std::chrono::milliseconds silence{20'000};
+    // Nothing sent for this long: a ping, so that acks flow and silence means a dead link.
+    std::chrono::milliseconds ping{5'000};
+    // Messages the other side may send at once, and per second sustained.
+    int burst = 64;
+    int perSecond = 32;
+    // Sent messages the other side may leave unacknowledged.
+    int maxUnacknowledged = 256;
+};
+
+// One connection between the two computers, from either end: the handshake, then messages that
+// are numbered, acknowledged and authenticated. Every received message is checked before it is
+// passed on; the first fault ends the link, and the other side is told why with a `fault`
+// message when the session allows it.
+//
+// `ended` comes exactly once, whatever the cause, also from inside end() and leave(). Delete a
+// link with deleteLater(), never from inside one of its signals.
+class Link : public QObject {
+    Q_OBJECT
+
+public:
+    // The guest's end: connects to the host once the event loop runs, then proves the code.
+    Link(const HostPort& host, const InviteCode& code, const LinkLimits& limits = LinkLimits(),
+         QObject* parent = nullptr);
+    // The host's end of a connection its listener accepted; takes the socket.
+    Link(QTcpSocket* socket, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
+         QObject* parent = nullptr);
+    ~Link() override;
+
+    Side side() const { return side_; }
+    bool isAdmitted() const { return session_.has_value(); }
+    bool isEnded() const { return ended_; }
+    // The other side's IP (an IPv4 guest as IPv4, without a scope).
+    QHostAddress peerAddress() const { return peer_; }
+    // The game id G, once admitted (the dice's context starts with it).
+    QByteArray gameId() const { return session_ ? session_->gameId() : QByteArray(); }
+    const Session* session() const { return session_ ? &*session_ : nullptr; }
+
+    // A message to the other side, once admitted and until the end: a game message (name to
+    // answer), or bye and fault, which end the link as leave() and end() do.
+    void send(const Message& message);
+    // Says goodbye and ends with Fault::Left.
+    void leave();
+    // Tells the other side `reason` and ends with it.
+    void end(Fault reason);
+
+signals:
+    void admitted();
+    // A message that passed every check: name to answer (pings, bye and fault are the link's).
+    void received(const net::Message& message);
+    // byPeer: the other side said so (a refusal, `bye` or `fault`); otherwise it was found here.
+    void ended(net::Fault fault, bool byPeer);
+
+private:
+    void setUp();
+    void connectToHost();
+    void readFrames();
+    void take(const QByteArray& body);
+    void takeHandshake(const QByteArray& body);
+    void writeBody(const QByteArray& body);
+    void writeSealed(const Message& message);
+    bool withinRate();
+    void socketFailed();
+    void finish(Fault fault, bool byPeer);
+
+    Side side_;
+    LinkLimits limits_;
+    HostPort host_;
+    QTcpSocket* socket_;
+    QHostAddress peer_;
+    FrameReader reader_;
+    std::unique_ptr<Handshake> handshake_;
+    std::optional<Session> session_;
+    bool ended_ = false;
+    QTimer deadline_;
+    QTimer silence_;
+    QTimer idle_;
+    double tokens_ = 0;
+    QElapsedTimer rateClock_;
+};
+
+} // namespace net

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Fault.h"
+#include "Handshake.h"
+#include "InviteCode.h"
+#include "Link.h"
+#include "Protocol.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <chrono>
+
+namespace net {
+
+// The host's limits; tests shorten them.
+struct ListenerLimits {
+    // Connections in their handshake at once; more are closed at once, unreported.
+    int maxHandshakes = 4;
+    // Wrong codes from one address before it is refused for `block`.
+    int maxFailures = 5;
+    std::chrono::milliseconds block{60'000};
+    LinkLimits link;
+};
+
+// The host's door for one hosted game: listens on every address, runs each guest's handshake on
+// its own link, and hands over the links that are admitted. It makes the game id and derives the
+// key from the code once, when it is made.
+class Listener : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Listener(const InviteCode& code, const ListenerLimits& limits = ListenerLimits(),
+                      QObject* parent = nullptr);
+
+    // Listens on firstPort, or on the first free of the nine after it: None, PortInUse or
+    // NetworkError.
+    Fault listen(quint16 firstPort = kDefaultPort);
+    quint16 port() const { return server_.serverPort(); }
+    const InviteCode& code() const { return code_; }
+    // This computer's addresses other than loopback, with the port, as a person types them.
+    QStringList addresses() const;
+
+    // While a game runs: every new guest is refused as busy; the running game is not touched.
+    void setBusy(bool busy) { door_.setBusy(busy); }
+    bool busy() const { return door_.busy(); }
+
+signals:
+    // An admitted guest. The link is the listener's child until the receiver takes it.
+    void admitted(net::Link* link);
+    // A connection that ended before admission, and why.
+    void refused(const QHostAddress& address, net::Fault reason);
+
+private:
+    void acceptConnections();
+
+    InviteCode code_;
+    ListenerLimits limits_;
+    HostSecrets secrets_;
+    Door door_;
+    QTcpServer server_;
+    int handshakes_ = 0;
+};
+
+} // namespace net

@@ -1,0 +1,262 @@
+#!/usr/bin/python3
+"""The real host (net_test_peer) against a peer that misbehaves, in one of the ways named on the
+command line. Each case checks that the host reports the right fault, stays up, and then admits a
+well-behaved guest when the rules allow it. Runs inside scripts/netns.sh.
+
+    hostile_test.py NET_TEST_PEER CASE
+"""
+
+import os
+import queue
+import select
+import signal
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import peer  # noqa: E402
+
+CODE = "K7M-4QX-9TR"
+WRONG = "K7M-4QX-9TS"
+F = peer.FAULTS
+# Long enough for a loaded machine, short enough for a test.
+HANDSHAKE_MS = 2000
+SILENCE_MS = 1500
+
+
+class Host:
+    def __init__(self, binary, handshake_ms=HANDSHAKE_MS):
+        self.proc = subprocess.Popen(
+            [binary, "host", CODE, "--handshake-ms", str(handshake_ms), "--silence-ms",
+             str(SILENCE_MS), "--ping-ms", "500"],
+            stdout=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        self.seen = []
+        threading.Thread(target=self._read, daemon=True).start()
+        self.port = int(self.expect("listening")[1])
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.put(line.split())
+        self.lines.put(["exited"])
+
+    def expect(self, *words, timeout=30):
+        """Waits for the event that starts with these words; returns its words."""
+        deadline = time.monotonic() + timeout
+        wanted = [str(w) for w in words]
+        while True:
+            try:
+                event = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise AssertionError("no %s; events: %s" % (wanted, self.seen))
+            self.seen.append(event)
+            if event[:len(wanted)] == wanted:
+                return event
+            if event == ["exited"]:
+                raise AssertionError("the host exited; events: %s" % self.seen)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=30)
+
+
+def join(host, code=CODE, source=None):
+    return peer.join("127.0.0.1", host.port, code, source)
+
+
+def well_behaved_guest(host, source=None):
+    """A guest that joins, trades a message and leaves."""
+    session = join(host, source=source)
+    host.expect("admitted")
+    session.send(peer.NAME, peer.name_payload("Гость"))
+    assert session.recv_until(peer.NAME) == (peer.NAME, peer.name_payload("Гость"))
+    host.expect("received", peer.NAME)
+    session.send(peer.BYE)
+    host.expect("ended", F["Left"], "peer")
+    session.conn.close()
+
+
+def expect_fault_message(session, fault):
+    """The host tells the guest why it ends the game, then closes."""
+    assert session.recv_until(peer.FAULT) == (peer.FAULT, bytes([fault]))
+    assert session.conn.closed_by_peer()
+
+
+def case_wrong_code(host):
+    for _ in range(5):
+        try:
+            join(host, WRONG)
+            raise AssertionError("admitted with a wrong code")
+        except peer.Refused as refused:
+            assert refused.reason == F["WrongCode"], refused.reason
+        host.expect("refused", "127.0.0.1", F["WrongCode"])
+    # The address is locked out, even with the right code; another is not.
+    try:
+        join(host)
+        raise AssertionError("admitted from a locked-out address")
+    except peer.Refused as refused:
+        assert refused.reason == F["TooManyAttempts"], refused.reason
+    host.expect("refused", "127.0.0.1", F["TooManyAttempts"])
+    return "127.0.0.2"
+
+
+def case_garbage(host):
+    conn = peer.Connection.to("127.0.0.1", host.port)
+    conn.send_body(os.urandom(200))
+    assert conn.closed_by_peer()
+    host.expect("refused", "127.0.0.1", F["NotOurGame"])
+    # Text where a frame belongs reads as a huge length.
+    conn = peer.Connection.to("127.0.0.1", host.port)
+    conn.send_raw(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+    assert conn.closed_by_peer()
+    host.expect("refused", "127.0.0.1", F["Oversized"])
+
+
+def case_oversized(host):
+    conn = peer.Connection.to("127.0.0.1", host.port)
+    conn.send_raw(b"\xff\xff" + b"x" * 4000)
+    assert conn.closed_by_peer()
+    host.expect("refused", "127.0.0.1", F["Oversized"])
+    session = join(host)
+    host.expect("admitted")
+    session.conn.send_raw(b"\x04\x01")
+    host.expect("ended", F["Oversized"], "here")
+    expect_fault_message(session, F["Oversized"])
+
+
+def case_replayed(host):
+    session = join(host)
+    host.expect("admitted")
+    session.send(peer.TICK, bytes([3]))
+    host.expect("received", peer.TICK, 3)
+    session.conn.send_body(session.history[-1])
+    host.expect("ended", F["Replayed"], "here")
+    expect_fault_message(session, F["Replayed"])
+
+
+def case_altered(host):
+    session = join(host)
+    host.expect("admitted")
+    sealed = bytearray(session.sealed(peer.TICK, bytes([3])))
+    sealed[10] ^= 0x04
+    session.conn.send_body(bytes(sealed))
+    host.expect("ended", F["Altered"], "here")
+    expect_fault_message(session, F["Altered"])
+
+
+def case_flood(host):
+    session = join(host)
+    host.expect("admitted")
+    session.conn.send_raw(b"".join(peer.frame(session.sealed(peer.PING)) for _ in range(300)))
+    host.expect("ended", F["Flood"], "here")
+    expect_fault_message(session, F["Flood"])
+
+
+def still_open(conn):
+    conn.sock.setblocking(False)
+    try:
+        conn.sock.recv(1)
+        return False
+    except BlockingIOError:
+        return True
+    finally:
+        conn.sock.setblocking(True)
+
+
+def case_connection_flood(host):
+    """Run with a handshake time far longer than the test: what is closed here is closed at once."""
+    conns = [peer.Connection.to("127.0.0.1", host.port) for _ in range(40)]
+    # Four wait for their handshake; the other 36, and a guest that comes now, are closed.
+    open_ = {conn.sock: conn for conn in conns}
+    deadline = time.monotonic() + 20
+    while len(open_) > 4 and time.monotonic() < deadline:
+        readable, _, _ = select.select(list(open_), [], [], 1)
+        for sock in readable:
+            if open_[sock].closed_by_peer(timeout=0):
+                del open_[sock]
+    assert len(open_) == 4 and all(still_open(conn) for conn in open_.values()), len(open_)
+    try:
+        join(host)
+        raise AssertionError("admitted while four handshakes were open")
+    except (peer.Closed, ConnectionError):
+        pass
+    for conn in open_.values():
+        conn.close()
+    for _ in range(4):
+        host.expect("refused", "127.0.0.1", F["Closed"])
+
+
+def case_silent(host):
+    conn = peer.Connection.to("127.0.0.1", host.port)
+    host.expect("refused", "127.0.0.1", F["HandshakeTimeout"])
+    assert conn.closed_by_peer()
+    session = join(host)
+    host.expect("admitted")
+    # The host pings while it waits; a peer that never answers is lost.
+    assert session.recv() == (peer.PING, b"")
+    host.expect("ended", F["Lost"], "here")
+    expect_fault_message(session, F["Lost"])
+
+
+def case_killed(host):
+    here = os.path.dirname(os.path.abspath(__file__))
+    child = subprocess.Popen(
+        [sys.executable, "-c",
+         "import sys, time; sys.path.insert(0, %r); import peer\n"
+         "s = peer.join('127.0.0.1', %d, %r)\nprint('in', flush=True)\ntime.sleep(600)"
+         % (here, host.port, CODE)],
+        stdout=subprocess.PIPE, text=True)
+    assert child.stdout.readline().strip() == "in"
+    host.expect("admitted")
+    child.send_signal(signal.SIGKILL)
+    child.wait()
+    host.expect("ended", F["Lost"], "here")
+
+
+def case_python_host(binary):
+    """The real guest against a Python host: a host that cannot prove the code, then a good one."""
+    server = socket.socket(socket.AF_INET6, socket.SOCK_STREAM)
+    server.bind(("::1", 0))
+    server.listen()
+    port = server.getsockname()[1]
+    for forged in (True, False):
+        guest = subprocess.Popen([binary, "guest", "[::1]:%d" % port, CODE],
+                                 stdout=subprocess.PIPE, text=True)
+        session = peer.serve(server, CODE, forged_welcome=forged)
+        if forged:
+            assert guest.stdout.readline().split() == ["ended", str(F["HostUnproven"]), "here"]
+        else:
+            assert guest.stdout.readline().split()[0] == "admitted"
+            assert session.recv_until(peer.NAME) == (peer.NAME, peer.name_payload("Гость"))
+            session.send(peer.TICK, bytes([7]))
+            assert guest.stdout.readline().split() == ["received", str(peer.TICK), "7"]
+            session.send(peer.BYE)
+            assert guest.stdout.readline().split() == ["ended", str(F["Left"]), "peer"]
+        assert guest.wait(timeout=30) == 0
+
+
+def main():
+    binary, case = sys.argv[1], sys.argv[2]
+    if case == "python_host":
+        case_python_host(binary)
+        print("ok", case)
+        return
+    host = Host(binary, 600000 if case == "connection_flood" else HANDSHAKE_MS)
+    try:
+        source = globals()["case_" + case](host)
+        assert host.alive(), "the host died"
+        well_behaved_guest(host, source)
+        assert host.alive(), "the host died"
+    finally:
+        host.stop()
+    print("ok", case)
+
+
+if __name__ == "__main__":
+    main()
