@@ -41,7 +41,8 @@ public:
 
     void add(Voice* voice);
     void remove(Voice* voice);
-    // A voice has been started: opens the output unless it is open. Call without a Lock held.
+    // A voice has been started: opens the output unless it is open and working (a lost one is
+    // opened afresh). Call without a Lock held.
     void wake();
     // Whether the SDL output is open now.
     bool isOpen() const { return id_ != 0; }
