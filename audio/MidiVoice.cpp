@@ -2,7 +2,6 @@
 
 #include "Error.h"
 #include "MidiFile.h"
-#include "OutputDevice.h"
 
 #include <algorithm>
 #include <array>
@@ -98,12 +97,7 @@ MidiVoice::~MidiVoice() {
 void MidiVoice::makeSynth(const char* font) {
     quietFluidLog();
     clearFluidError();
-    fluid_settings_t* settings = nullptr;
-    {
-        // FluidSynth's SDL driver asks SDL about its audio devices while the settings are made.
-        const OutputDevice::SdlLock sdl;
-        settings = new_fluid_settings();
-    }
+    fluid_settings_t* settings = new_fluid_settings();
     if (settings == nullptr) {
         throw Error(fluidError("cannot set up the synthesiser"));
     }

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -19,9 +18,9 @@ namespace {
 constexpr Uint16 kBufferFrames = 512;
 // Long enough that the sounds of one throw share one opening of the output.
 constexpr int kIdleFrames = 3 * OutputDevice::kRate;
-// How often the keeper looks at an open output (lost? idle?), and tries again to open one that a
-// sound wants but that cannot be opened.
-constexpr auto kCheck = std::chrono::milliseconds(250);
+// How often an open output is looked at (lost? idle?), and an output that a sound wants but that
+// cannot be opened is tried again.
+constexpr int kCheckMs = 250;
 
 // Players are created and destroyed on the user-interface thread only.
 std::weak_ptr<OutputDevice>& shared() {
@@ -31,41 +30,27 @@ std::weak_ptr<OutputDevice>& shared() {
 
 } // namespace
 
-std::mutex& OutputDevice::SdlLock::mutex() {
-    static std::mutex sdl;
-    return sdl;
-}
-
 std::shared_ptr<OutputDevice> OutputDevice::acquire() {
     if (auto device = shared().lock()) {
         return device;
     }
+    // Owned before SDL sees it: should opening fail half-way, the destructor closes what is open.
     std::shared_ptr<OutputDevice> device(new OutputDevice());
+    std::string error;
+    if (!device->open(&error)) {
+        throw Error(error);
+    }
+    device->watch_.start();
     shared() = device;
     return device;
 }
 
 OutputDevice::OutputDevice() {
-    {
-        const SdlLock sdl;
-        std::string error;
-        if (!open(&error)) {
-            throw Error(error);
-        }
-    }
-    // The keeper starts by looking at the output just opened.
-    request_ = true;
-    keeper_ = std::thread([this] { keep(); });
+    watch_.setInterval(kCheckMs);
+    QObject::connect(&watch_, &QTimer::timeout, &watch_, [this] { service(); });
 }
 
 OutputDevice::~OutputDevice() {
-    {
-        const std::lock_guard lock(askLock_);
-        quit_ = true;
-    }
-    asked_.notify_one();
-    keeper_.join();
-    const SdlLock sdl;
     close();
 }
 
@@ -137,9 +122,9 @@ SDL_AudioDeviceID OutputDevice::openOutput(std::string* error) {
 }
 
 void OutputDevice::close(bool forSilence) {
-    const SDL_AudioDeviceID id = id_.exchange(0);
-    if (id != 0) {
-        SDL_CloseAudioDevice(id);
+    if (id_ != 0) {
+        SDL_CloseAudioDevice(id_);
+        id_ = 0;
     }
     // Keeping the subsystem saves the next sound its start (on a sound server, connecting to it),
     // but only where an idle subsystem has no thread that wakes up now and then.
@@ -161,10 +146,6 @@ bool OutputDevice::quietWhenIdle() {
     return false;
 }
 
-bool OutputDevice::isOpen() const {
-    return id_ != 0;
-}
-
 void OutputDevice::add(Voice* voice) {
     Lock lock(*this);
     voices_.push_back(voice);
@@ -176,34 +157,21 @@ void OutputDevice::remove(Voice* voice) {
 }
 
 void OutputDevice::wake() {
+    if (id_ != 0 && !lost()) {
+        return;
+    }
     {
-        std::unique_lock sdl(SdlLock::mutex(), std::try_to_lock);
-        if (sdl.owns_lock()) {
-            if (id_ != 0) {
-                return;
-            }
-            {
-                const std::lock_guard mix(mixLock_);
-                if (!sounding()) {
-                    return; // paused
-                }
-            }
-            // Failing (the sound server may be restarting), the keeper tries again.
-            open(nullptr);
+        const std::lock_guard mix(mixLock_);
+        if (!sounding()) {
+            return; // paused
         }
-        // Otherwise the keeper is closing the output, which takes SDL two periods or more, or is
-        // trying to open one: rather than hold the caller that long, it opens it once done.
     }
-    // The keeper watches the output from now on.
-    ask();
-}
-
-void OutputDevice::ask() {
-    {
-        const std::lock_guard ask(askLock_);
-        request_ = true;
+    if (id_ != 0) {
+        close(); // lost
     }
-    asked_.notify_one();
+    // Failing (the sound server may be restarting), the timer tries again.
+    open(nullptr);
+    watch_.start();
 }
 
 bool OutputDevice::sounding() const {
@@ -220,44 +188,22 @@ void OutputDevice::callback(void* self, Uint8* stream, int len) {
     device->silentFrames_ = device->sounding() ? 0 : device->silentFrames_ + frames;
 }
 
-void OutputDevice::keep() {
-    bool watching = false;
-    std::unique_lock ask(askLock_);
-    for (;;) {
-        const auto due = [this] { return quit_ || request_; };
-        if (watching) {
-            asked_.wait_for(ask, kCheck, due);
-        } else {
-            asked_.wait(ask, due); // closed and silent: nothing wakes this thread
-        }
-        if (quit_) {
-            break;
-        }
-        request_ = false;
-        ask.unlock();
-        watching = service();
-        ask.lock();
-    }
-    ask.unlock();
-    // What SDL keeps for a thread it did not start is freed only on request.
-    const SdlLock sdl;
-    SDL_TLSCleanup();
+bool OutputDevice::lost() const {
+    return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
 }
 
 // Closes an output that is lost, or idle with nothing about to sound; opens one for a sound that
-// wants it. True while the output is open, or wanted and cannot be opened: the keeper looks again
-// shortly.
-bool OutputDevice::service() {
-    const SdlLock sdl;
+// wants it. The timer stops once the output is closed and nothing wants it.
+void OutputDevice::service() {
     if (id_ != 0) {
-        const bool lost = SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
-        if (!lost) {
+        const bool gone = lost();
+        if (!gone) {
             const std::lock_guard mix(mixLock_);
-            if (silentFrames_ < kIdleFrames) {
-                return true;
+            if (silentFrames_ < kIdleFrames || sounding()) {
+                return;
             }
         }
-        close(!lost);
+        close(!gone);
     }
     bool wanted = false;
     {
@@ -266,8 +212,9 @@ bool OutputDevice::service() {
     }
     if (wanted) {
         open(nullptr);
+    } else {
+        watch_.stop();
     }
-    return wanted;
 }
 
 void OutputDevice::mix(float* out, int frames) {

@@ -2,12 +2,11 @@
 
 #include <SDL_audio.h>
 
-#include <atomic>
-#include <condition_variable>
+#include <QTimer>
+
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace audio {
@@ -21,12 +20,10 @@ class Voice;
 // closed, so a quiet game costs no CPU, and the next sound opens it again. An output that is lost
 // (the sound server restarted, the card unplugged) is closed and opened afresh.
 //
-// How the threads share SDL: the user-interface thread opens the output for a sound, decodes WAV
-// files and makes FluidSynth's settings (which ask SDL about its audio devices); the keeper thread
-// closes an output that is idle or lost and opens it again for a sound that wants it. Each holds
-// SdlLock for every SDL call it makes, so no two SDL calls ever run at once. SDL's own audio
-// thread only runs the callback, which mixes and calls no SDL function; the keeper looks at the
-// output while it is open, and sleeps until asked once it is closed.
+// Everything here but the mixing runs on the thread that made the device, which must run a Qt
+// event loop: a timer on it looks at the output while it is open, or wanted and not yet openable,
+// and stops once it is closed. SDL's own audio thread only runs the callback, which mixes and calls
+// no SDL function.
 class OutputDevice {
 public:
     static constexpr int kChannels = 2;
@@ -44,11 +41,13 @@ public:
 
     void add(Voice* voice);
     void remove(Voice* voice);
-    // A voice has been started: opens the output unless it is open, or leaves that to the keeper
-    // thread if it is busy closing it. Never waits for a closing. Call without a Lock held.
+    // A voice has been started: opens the output unless it is open and working (a lost one is
+    // opened afresh). Call without a Lock held.
     void wake();
     // Whether the SDL output is open now.
-    bool isOpen() const;
+    bool isOpen() const { return id_ != 0; }
+    // Whether the timer runs: while the output is open, or a sound wants it.
+    bool watching() const { return watch_.isActive(); }
 
     // Holds off the mixing; a change made under it is seen by the next mixed buffer.
     class Lock {
@@ -59,23 +58,11 @@ public:
         std::lock_guard<std::mutex> lock_;
     };
 
-    // Held for every SDL call, on any thread; never by the mixing, and never inside a Lock.
-    class SdlLock {
-    public:
-        SdlLock() : lock_(mutex()) {}
-
-    private:
-        friend class OutputDevice;
-        static std::mutex& mutex();
-        std::lock_guard<std::mutex> lock_;
-    };
-
 private:
     OutputDevice();
     static void callback(void* self, Uint8* stream, int len);
     void mix(float* out, int frames);
     bool sounding() const;
-    // With SdlLock held.
     bool open(std::string* error);
     bool start(std::string* error);
     void stop();
@@ -83,26 +70,18 @@ private:
     // Closing for silence may leave the audio subsystem started for the next opening.
     void close(bool forSilence = false);
     static bool quietWhenIdle();
-    // Has the keeper look at the output now.
-    void ask();
-    void keep();
-    bool service();
+    bool lost() const;
+    void service();
 
-    // Taken by the output thread: never held while the output is opened or closed.
+    // Taken by SDL's audio thread for each mixed buffer: never held while the output is opened or
+    // closed.
     mutable std::mutex mixLock_;
     std::vector<Voice*> voices_;
     int silentFrames_ = 0;
 
-    // Changed with SdlLock held.
-    std::atomic<SDL_AudioDeviceID> id_ = 0;
+    SDL_AudioDeviceID id_ = 0;
     bool started_ = false; // SDL's audio subsystem
-
-    // Wakes the keeper thread: a sound wants the output, or the device is going.
-    std::mutex askLock_;
-    std::condition_variable asked_;
-    bool request_ = false;
-    bool quit_ = false;
-    std::thread keeper_;
+    QTimer watch_;
 };
 
 } // namespace audio

@@ -12,7 +12,8 @@ class OutputDevice;
 class Voice;
 
 // One sound file with its own playback position. Every open player sounds through the one shared
-// output device, so any number of them can sound at once. All calls come from one thread.
+// output device, so any number of them can sound at once. All calls come from one thread, which
+// runs a Qt event loop: the output closes there after a silence.
 class SoundPlayer {
 public:
     // Opens and decodes the file (WAV decoded once here; MIDI loaded for live synthesis) and

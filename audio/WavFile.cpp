@@ -1,7 +1,6 @@
 #include "WavFile.h"
 
 #include "Error.h"
-#include "OutputDevice.h"
 
 #include <SDL.h>
 
@@ -131,7 +130,6 @@ WavFormat checkWav(const std::vector<std::uint8_t>& bytes) {
 
 WavSound decodeWav(const std::vector<std::uint8_t>& bytes, int rate) {
     checkWav(bytes);
-    const OutputDevice::SdlLock sdl;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         throw Error(sdlError("cannot read the WAV file"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 
@@ -32,6 +33,20 @@ using Dice = std::array<std::uint8_t, kDiceCount>;
 
 // The points text of a category that scores nothing; it counts as zero.
 inline constexpr char kNoPoints[] = "--";
+
+using CategorySet = std::bitset<kCategoryCount>; // bit index(c) set: category c is still open
+
+// The category sets, from none open to all twelve: CategorySet::to_ulong() is below this.
+inline constexpr int kSetCount = 1 << kCategoryCount;
+
+// The points each category offers for the last throw, by index(c); only open ones are read.
+using Offers = std::array<int, kCategoryCount>;
+
+// One player's part of a game: the categories still open on his sheet and his total so far.
+struct Side {
+    CategorySet open;
+    int total = 0;
+};
 
 inline constexpr std::array<Category, kCategoryCount> kAllCategories = {
     Category::Zorvik, Category::BigStraight, Category::SmallStraight, Category::FullHouse,

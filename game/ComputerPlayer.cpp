@@ -2,30 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 
 namespace game {
-
-CategorySet openCategories(const Game& g, int player) {
-    CategorySet open;
-    for (auto c : kAllCategories) {
-        open[static_cast<std::size_t>(index(c))] = !g.entry(player, c).ticked;
-    }
-    return open;
-}
-
-Side sideOf(const Game& g, int player) {
-    return {openCategories(g, player), g.total(player)};
-}
-
-Offers labelOffers(const Game& g, int player) {
-    Offers offers{};
-    for (auto c : kAllCategories) {
-        const std::string& points = g.entry(player, c).points;
-        offers[static_cast<std::size_t>(index(c))] = points == kNoPoints ? 0 : std::stoi(points);
-    }
-    return offers;
-}
 
 ComputerPlayer::ComputerPlayer(Level level)
     : ComputerPlayer(level, static_cast<std::uint64_t>(

@@ -3,8 +3,6 @@
 #include "Category.h"
 #include "Game.h"
 #include "Levels.h"
-#include "Strategy.h"
-#include "WinEngine.h"
 
 #include <array>
 #include <cstdint>
@@ -22,15 +20,6 @@ struct Action {
 
     bool operator==(const Action&) const = default;
 };
-
-// The categories of `player`'s sheet that are still open.
-CategorySet openCategories(const Game& g, int player);
-
-// `player`'s open categories and total.
-Side sideOf(const Game& g, int player);
-
-// What the labels of `player`'s open categories offer now, in points.
-Offers labelOffers(const Game& g, int player);
 
 // Plays the current player's turn at a level: it only says what to do next; the caller performs
 // it through the table's own handlers. It remembers the advice taken after the latest throw,

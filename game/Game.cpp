@@ -102,7 +102,7 @@ void Game::setTicked(int player, Category c, bool ticked) {
     e.ticked = ticked;
     if (ticked) {
         record_.setNames(playerNames_);
-        record_.ticked(player, c, e.points == kNoPoints ? 0 : std::stoi(e.points));
+        record_.ticked(player, c, pointsOfText(e.points));
         if (gate_ != nullptr) {
             gate_->made(*this, move);
         }
@@ -113,10 +113,7 @@ void Game::setTicked(int player, Category c, bool ticked) {
 
 void Game::commit(int player, Category c) {
     auto& e = mutableEntry(player, c);
-    const std::string text = e.points;
-    if (text != kNoPoints) {
-        totals_[slot(player)] += std::stoi(text);
-    }
+    totals_[slot(player)] += pointsOfText(e.points);
     e.boxEnabled = false;
     e.labelEnabled = false;
     sumText_[slot(player)] = std::to_string(totals_[slot(player)]);
@@ -452,6 +449,26 @@ void Game::confirmationShown() {
 
 void Game::confirmationClosed() {
     music(SoundOp::play);
+}
+
+CategorySet openCategories(const Game& g, int player) {
+    CategorySet open;
+    for (auto c : kAllCategories) {
+        open[static_cast<std::size_t>(index(c))] = !g.entry(player, c).ticked;
+    }
+    return open;
+}
+
+Side sideOf(const Game& g, int player) {
+    return {openCategories(g, player), g.total(player)};
+}
+
+Offers labelOffers(const Game& g, int player) {
+    Offers offers{};
+    for (auto c : kAllCategories) {
+        offers[static_cast<std::size_t>(index(c))] = pointsOfText(g.entry(player, c).points);
+    }
+    return offers;
 }
 
 } // namespace game

@@ -216,4 +216,14 @@ private:
     GameRecord lastRecord_;
 };
 
+// The categories of `player`'s sheet that are still open.
+CategorySet openCategories(const Game& g, int player);
+
+// `player`'s open categories and total.
+Side sideOf(const Game& g, int player);
+
+// What the labels of `player`'s open categories offer now, in points; they still tell it once
+// dice have gone back into the cup.
+Offers labelOffers(const Game& g, int player);
+
 } // namespace game

@@ -1,6 +1,5 @@
 #include "Hint.h"
 
-#include "ComputerPlayer.h"
 #include "WinEngine.h"
 
 #include <algorithm>
@@ -34,22 +33,17 @@ std::string hintText(const Game& g) {
     const int player = g.currentPlayer();
     const Side mover = sideOf(g, player);
     const Side other = sideOf(g, 3 - player);
-    const bool inGame = inTurnOrder(mover, other);
-    auto text = [&](const std::string& advice, double value) {
-        return "Совет: " + advice +
-               (inGame ? ", шанс на победу " + percent(value) + " %"
-                       : ", в среднем ещё " + std::to_string(std::lround(value)));
+    auto text = [](const std::string& advice, double chance) {
+        return "Совет: " + advice + ", шанс на победу " + percent(chance) + " %";
     };
 
     const Dice& dice = g.diceOnTable();
     const int throwsLeft = g.throwsLeft();
     if (throwsLeft == kThrowsPerTurn) {
-        return text("бросайте", inGame ? winChance(mover, other) : expectedPoints(mover.open));
+        return text("бросайте", winChance(mover, other));
     }
     // The labels tell what a tick scores even for dice already back in the cup.
-    const Offers offers = labelOffers(g, player);
-    const Advice a = inGame ? adviseToWin(mover, other, dice, offers, throwsLeft)
-                            : pointsTurn(mover.open).advise(dice, offers, throwsLeft);
+    const Advice a = adviseToWin(mover, other, dice, labelOffers(g, player), throwsLeft);
     if (a.tick) {
         return text("отметьте «" + std::string(caption(a.category)) + "»", a.expected);
     }

@@ -1,5 +1,7 @@
 #include "Invariants.h"
 
+#include "Scoring.h"
+
 #include <string>
 
 namespace game {
@@ -47,9 +49,7 @@ std::vector<std::string> brokenInvariants(const Game& g) {
                 if (e.boxEnabled) {
                     fail(where() + "ticked but enabled");
                 }
-                if (e.points != kNoPoints) {
-                    sum += std::stoll(e.points);
-                }
+                sum += pointsOfText(e.points);
             } else if (e.boxEnabled != (p == cur)) {
                 fail(where() + "open box enabled does not match the turn");
             }

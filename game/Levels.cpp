@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <vector>
 
 namespace game {
 
@@ -18,16 +18,14 @@ Temper temperOf(Level level) {
     return {};
 }
 
+namespace {
+
+// One of `options` (their Advice::expected in points), drawn as a weaker level's `temper` says.
+// There is always one: an open category can be ticked.
 Advice pickOption(const std::vector<Advice>& options, const Temper& temper,
                   std::mt19937_64& random) {
-    if (options.empty()) {
-        throw std::invalid_argument("pickOption: no option");
-    }
     const auto best = std::max_element(options.begin(), options.end(),
                                        [](auto& a, auto& b) { return a.expected < b.expected; });
-    if (temper.temperature <= 0.0) {
-        return *best;
-    }
     std::vector<double> weights;
     weights.reserve(options.size());
     for (const Advice& a : options) {
@@ -38,12 +36,12 @@ Advice pickOption(const std::vector<Advice>& options, const Temper& temper,
     return options[draw(random)];
 }
 
+} // namespace
+
 Advice levelAdvice(Level level, const Side& mover, const Side& other, const Dice& table,
                    const Offers& offers, int throwsLeft, std::mt19937_64& random) {
     if (level == Level::master) {
-        return inTurnOrder(mover, other) && mover.open.any()
-                   ? adviseToWin(mover, other, table, offers, throwsLeft)
-                   : pointsTurn(mover.open).advise(table, offers, throwsLeft);
+        return adviseToWin(mover, other, table, offers, throwsLeft);
     }
     return pickOption(pointsTurn(mover.open).options(table, offers, throwsLeft), temperOf(level),
                       random);

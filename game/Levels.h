@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <random>
 #include <string_view>
-#include <vector>
 
 namespace game {
 
 // How strongly the computer plays.
 enum class Level : std::uint8_t { novice, amateur, master };
-
-inline constexpr std::array<Level, 3> kAllLevels = {Level::novice, Level::amateur, Level::master};
 
 // The level's name as the menu shows it, without an access key.
 constexpr std::string_view levelName(Level level) {
@@ -32,15 +29,10 @@ struct Temper {
 // Мастер has none: it follows adviseToWin.
 Temper temperOf(Level level);
 
-// One of `options` (their Advice::expected in points), drawn as `temper` says.
-Advice pickOption(const std::vector<Advice>& options, const Temper& temper,
-                  std::mt19937_64& random);
-
 // The level's action at a rest of mover's turn after a throw: `table` holds the dice on the table
 // (0 for those in the cup), `offers` what the labels offer, throwsLeft is 0, 1 or 2. Мастер plays
-// adviseToWin, or the expected-score advice when the sides are out of turn order (only a test
-// can set such sheets); the others pick among the expected-score strategy's values of the
-// actions, drawing from `random`.
+// adviseToWin; the others pick among the expected-score strategy's values of the actions, drawing
+// from `random`.
 Advice levelAdvice(Level level, const Side& mover, const Side& other, const Dice& table,
                    const Offers& offers, int throwsLeft, std::mt19937_64& random);
 

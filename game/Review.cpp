@@ -9,28 +9,15 @@ namespace game {
 
 namespace {
 
-constexpr double kSame = 1e-9; // values this close are the same: rounding in the tables
-
 std::size_t slot(int player) {
     return static_cast<std::size_t>(player - 1);
 }
 
-// Player 1's chance with `mover` about to play.
+// Player 1's chance with `mover` about to play, or the result once the game is over.
 double chanceOfPlayer1(int mover, const std::array<Side, kPlayerCount>& sides) {
     const Side& m = sides[slot(mover)];
-    const Side& o = sides[slot(mover == 1 ? 2 : 1)];
-    double chance = 0.0;
-    if (m.open.none() && o.open.none()) {
-        chance = m.total > o.total ? 1.0 : m.total == o.total ? 0.5 : 0.0;
-    } else {
-        chance = winChance(m, o);
-    }
+    const double chance = winChance(m, sides[slot(mover == 1 ? 2 : 1)]);
     return mover == 1 ? chance : 1.0 - chance;
-}
-
-int pointsFor(Category c, const Dice& dice) {
-    const std::string text = pointsText(c, dice);
-    return text == kNoPoints ? 0 : std::stoi(text);
 }
 
 std::string faces(const Dice& dice, const std::array<bool, kDiceCount>& which) {
@@ -57,7 +44,7 @@ double Decision::pointsLost() const {
 }
 
 bool Decision::isBest() const {
-    return bestChance - chance <= kSame;
+    return bestChance - chance <= kSameChance;
 }
 
 Review reviewGame(const std::vector<TurnRecord>& turns) {
@@ -132,8 +119,7 @@ Review reviewGame(const std::vector<TurnRecord>& turns, std::array<Side, kPlayer
                 // Dice sent back and never thrown change nothing: the tick scores the throw.
                 tick(d);
             }
-            // Мастер's own choice: among actions about as likely to win, the one worth most points.
-            d.best = adviseToWin(mover, other, d.dice, d.throwsLeft);
+            d.best = adviseToWin(win, points, d.dice, offersOf(d.dice), d.throwsLeft);
             d.bestChance = d.best.expected;
             d.bestExpected = points.advise(d.dice, d.throwsLeft).expected;
             review.decisions.push_back(d);
@@ -202,7 +188,7 @@ std::string bestText(const Decision& d) {
     }
     if (d.best.tick) {
         return std::string(caption(d.best.category)) + ", " +
-               std::to_string(pointsFor(d.best.category, d.dice));
+               std::to_string(pointsOfText(pointsText(d.best.category, d.dice)));
     }
     return "вернуть " + faces(d.dice, d.best.returnDie);
 }

@@ -1,5 +1,8 @@
 #include "Scoring.h"
 
+#include <charconv>
+#include <stdexcept>
+
 namespace game {
 
 namespace {
@@ -48,6 +51,19 @@ FaceCounts countFaces(const Dice& dice) {
 
 std::string pointsLabel(int points) {
     return points == 0 ? kNoPoints : std::to_string(points);
+}
+
+int pointsOfText(std::string_view text) {
+    if (text == kNoPoints) {
+        return 0;
+    }
+    int points = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, points);
+    if (text.empty() || text[0] == '-' || error != std::errc{} || stop != end) {
+        throw std::invalid_argument("not a points text: '" + std::string(text) + "'");
+    }
+    return points;
 }
 
 std::string pointsText(Category category, const FaceCounts& counts) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -22,5 +23,9 @@ std::string pointsText(Category category, const Dice& dice);
 
 // The text a points label shows for a number of points: "--" for zero.
 std::string pointsLabel(int points);
+
+// The points a label's text stands for, as the score counts them: 0 for "--". A text that is
+// neither "--" nor a number throws std::invalid_argument.
+int pointsOfText(std::string_view text);
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "WinEngine.h"
 
+#include "FuturePoints.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,65 +13,17 @@ namespace game {
 
 namespace {
 
-constexpr int kSetCount = 1 << kCategoryCount;
 // The endgame is solved exactly while each side has at most this many categories open.
 constexpr std::size_t kExactOpen = 2;
-// Chances of winning closer than this count as equal: the expected points decide between them.
-constexpr double kAboutAsLikely = 1e-9;
-
-int mostPoints(CategorySet open) {
-    int sum = 0;
-    for (Category c : kAllCategories) {
-        if (open[index(c)]) {
-            sum += possiblePoints(c).back();
-        }
-    }
-    return sum;
-}
 
 CategorySet without(CategorySet open, int c) {
     return open.reset(static_cast<std::size_t>(c));
 }
 
-// The distribution of the points still to come from each open set under the expected-score
-// strategy: chance[offset[set] + v] for v points, v from 0 to the most the set can score.
-struct Distributions {
-    std::array<std::uint32_t, kSetCount + 1> offset{};
-    std::vector<float> chance;
-
-    Distributions() {
-        std::uint32_t size = 0;
-        for (unsigned set = 0; set < kSetCount; ++set) {
-            offset[set] = size;
-            size += static_cast<std::uint32_t>(mostPoints(CategorySet(set))) + 1;
-        }
-        offset[kSetCount] = size;
-        chance.assign(size, 0.0f);
-        chance[0] = 1.0f; // nothing open: no more points
-        std::vector<double> sum;
-        // A turn ends in some category and points, then the rest of the sheet follows; every
-        // smaller set is a smaller number, so it is done before.
-        for (unsigned set = 1; set < kSetCount; ++set) {
-            sum.assign(offset[set + 1] - offset[set], 0.0);
-            for (const Ending& e : pointsTurn(CategorySet(set)).endings()) {
-                const unsigned rest = set & ~(1u << index(e.category));
-                for (std::uint32_t v = offset[rest]; v < offset[rest + 1]; ++v) {
-                    sum[v - offset[rest] + static_cast<std::uint32_t>(e.points)] +=
-                        e.chance * chance[v];
-                }
-            }
-            for (std::size_t v = 0; v < sum.size(); ++v) {
-                chance[offset[set] + v] = static_cast<float>(sum[v]);
-            }
-        }
-    }
-
-    const float* of(CategorySet set) const { return chance.data() + offset[set.to_ulong()]; }
-};
-
-const Distributions& distributions() {
-    static const Distributions built;
-    return built;
+// The chance of each number of points still to come from `open` under the expected-score
+// strategy, from 0 to mostPoints(open).
+const float* futureChances(CategorySet open) {
+    return kPointsChance + kPointsOffset[open.to_ulong()];
 }
 
 // The chance that `ahead` more points plus the future points of `mine` beat those of `theirs`,
@@ -77,9 +31,8 @@ const Distributions& distributions() {
 class Race {
 public:
     Race(CategorySet mine, CategorySet theirs) {
-        const Distributions& d = distributions();
-        mine_ = d.of(mine);
-        theirs_ = d.of(theirs);
+        mine_ = futureChances(mine);
+        theirs_ = futureChances(theirs);
         mostMine_ = mostPoints(mine);
         mostTheirs_ = mostPoints(theirs);
         // above_[v]: the chance of more than v points of mine.
@@ -231,19 +184,13 @@ double winChance(const Side& mover, const Side& other) {
     return turnToWin(mover, other).start();
 }
 
-Advice adviseToWin(const Side& mover, const Side& other, const Dice& dice, int throwsLeft) {
-    for (auto face : dice) {
-        if (face < 1 || face > 6) {
-            throw std::invalid_argument("adviseToWin: a die face outside 1..6");
-        }
+Advice adviseToWin(const Turn& toWin, const Turn& forPoints, const Dice& table,
+                   const Offers& offers, int throwsLeft) {
+    if (toWin.open() != forPoints.open()) {
+        throw std::invalid_argument("adviseToWin: two turns of different sheets");
     }
-    return adviseToWin(mover, other, dice, offersOf(dice), throwsLeft);
-}
-
-Advice adviseToWin(const Side& mover, const Side& other, const Dice& table, const Offers& offers,
-                   int throwsLeft) {
-    const std::vector<Advice> chances = turnToWin(mover, other).options(table, offers, throwsLeft);
-    const std::vector<Advice> points = pointsTurn(mover.open).options(table, offers, throwsLeft);
+    const std::vector<Advice> chances = toWin.options(table, offers, throwsLeft);
+    const std::vector<Advice> points = forPoints.options(table, offers, throwsLeft);
     double best = 0.0;
     for (const Advice& a : chances) {
         best = std::max(best, a.expected);
@@ -251,8 +198,8 @@ Advice adviseToWin(const Side& mover, const Side& other, const Dice& table, cons
     // Both lists hold the same actions in the same order.
     std::size_t pick = 0;
     for (std::size_t i = 0; i < chances.size(); ++i) {
-        if (chances[i].expected >= best - kAboutAsLikely &&
-            (chances[pick].expected < best - kAboutAsLikely ||
+        if (chances[i].expected >= best - kSameChance &&
+            (chances[pick].expected < best - kSameChance ||
              points[i].expected > points[pick].expected)) {
             pick = i;
         }
@@ -260,9 +207,17 @@ Advice adviseToWin(const Side& mover, const Side& other, const Dice& table, cons
     return chances[pick];
 }
 
+Advice adviseToWin(const Side& mover, const Side& other, const Dice& table, const Offers& offers,
+                   int throwsLeft) {
+    return adviseToWin(turnToWin(mover, other), pointsTurn(mover.open), table, offers, throwsLeft);
+}
+
+Advice adviseToWin(const Side& mover, const Side& other, const Dice& dice, int throwsLeft) {
+    return adviseToWin(mover, other, dice, offersOf(dice), throwsLeft); // offersOf checks the faces
+}
+
 std::size_t winTablesBytes() {
-    const Distributions& d = distributions();
-    return sizeof(d.offset) + d.chance.capacity() * sizeof(float) + endgame().bytes();
+    return sizeof(kPointsOffset) + kPointsOffset[kSetCount] * sizeof(float) + endgame().bytes();
 }
 
 } // namespace game

@@ -10,8 +10,6 @@ namespace net {
 
 namespace {
 
-constexpr char kMagic[] = "ZRVK";
-constexpr int kMagicSize = 4;
 constexpr int kHeaderSize = 2 + 4 + 4;
 constexpr int kMaxNameBytes = 48;
 constexpr int kMaxNameCharacters = 12;

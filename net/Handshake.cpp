@@ -127,8 +127,8 @@ Step HostHandshake::take(const QByteArray& body) {
 
 Step HostHandshake::hello(const QByteArray& body) {
     // A hello of another version is still recognised by its type and magic, and answered.
-    if (body.size() >= 6 && body[1] == char(Type::Hello) && body.mid(2, 4) == "ZRVK" &&
-        static_cast<quint8>(body[0]) != kVersion) {
+    if (body.size() >= 2 + kMagicSize && body[1] == char(Type::Hello) &&
+        body.mid(2, kMagicSize) == kMagic && static_cast<quint8>(body[0]) != kVersion) {
         return failure(Fault::OtherVersion, refusal(Fault::OtherVersion));
     }
     const Checked<Message> decoded = decodeHandshake(body);

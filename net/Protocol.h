@@ -15,6 +15,10 @@ inline constexpr quint16 kDefaultPort = 47474;
 // The listener tries the default port and the nine after it.
 inline constexpr int kPortsToTry = 10;
 
+// The first bytes of a hello after its version and type.
+inline constexpr char kMagic[] = "ZRVK";
+inline constexpr int kMagicSize = 4;
+
 inline constexpr int kNonceSize = 32;
 inline constexpr int kGameIdSize = 16;
 inline constexpr int kMacSize = 32;

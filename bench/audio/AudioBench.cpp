@@ -5,10 +5,16 @@
 //            it is asked to, both asked at the same points of the period; once with the output
 //            running, once after a silence long enough for it to have closed;
 //   CPU:     process time while the tune plays, against the same players open and silent.
+// The output's timer runs on this thread's event loop, as in the game; the time it holds that
+// loop while it closes the output after a silence is printed too.
 // Usage: AudioBench <sound folder> [runs]. Sets SDL_AUDIODRIVER and SDL_DISKAUDIOFILE itself;
 // with ZORVIKI_BENCH_EACH set it prints every run's latencies too.
 #include "audio/OutputDevice.h"
 #include "audio/SoundPlayer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <SDL.h>
 
@@ -181,12 +187,19 @@ private:
     Clock::rep period_ = 0;     // the device's pace, from the last two of them
 };
 
+// Runs the event loop, and with it the output's timer, for a while.
+void runEvents(std::chrono::milliseconds span) {
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double ourLatency(const std::string& sound, const std::filesystem::path& fifo, int run, int runs) {
     OutputWatch watch(fifo);
     double ms = NAN;
     {
         audio::SoundPlayer player(sound);
-        std::this_thread::sleep_for(200ms); // the device is running, silent
+        runEvents(200ms); // the device is running, silent
         std::this_thread::sleep_until(watch.phase(run, runs));
         watch.arm();
         player.play();
@@ -195,8 +208,10 @@ double ourLatency(const std::string& sound, const std::filesystem::path& fifo, i
     return ms;
 }
 
-// The first sound after the output has closed for silence: it opens the output again.
-double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::path& fifo) {
+// The first sound after the output has closed for silence: it opens the output again. Also notes
+// in `closeMs` how long the turn of the event loop that closed the output took.
+double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::path& fifo,
+                              double* closeMs) {
     OutputWatch watch(fifo);
     double ms = NAN;
     {
@@ -204,14 +219,17 @@ double ourLatencyAfterSilence(const std::string& sound, const std::filesystem::p
         const auto device = audio::OutputDevice::acquire();
         const auto limit = Clock::now() + 10s;
         while (device->isOpen() && Clock::now() < limit) {
-            std::this_thread::sleep_for(10ms);
+            const auto before = Clock::now();
+            QCoreApplication::processEvents();
+            *closeMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            std::this_thread::sleep_for(1ms);
         }
         if (device->isOpen()) {
             std::fprintf(stderr, "the output did not close in silence\n");
             std::exit(1);
         }
-        // A silence, not the moment of closing: SDL takes two periods to let a device go.
-        std::this_thread::sleep_for(200ms);
+        // A silence, not the moment of closing.
+        runEvents(200ms);
         watch.arm();
         player.play();
         ms = watch.latencyMs();
@@ -275,10 +293,10 @@ double cpuShare(const std::filesystem::path& dir, bool tune, double seconds) {
     if (tune) {
         players[2]->play();
     }
-    std::this_thread::sleep_for(100ms);
+    runEvents(100ms);
     const double cpu0 = processCpuSeconds();
     const auto wall0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    runEvents(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
     const double cpu = processCpuSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     return cpu / wall;
@@ -289,6 +307,7 @@ void quiet(void*, int, SDL_LogPriority, const char*) {}
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: AudioBench <sound folder> [runs]\n");
         return 2;
@@ -300,11 +319,13 @@ int main(int argc, char** argv) {
     const auto fifo = std::filesystem::temp_directory_path() /
                       ("zorviki-bench-" + std::to_string(::getpid()) + ".fifo");
 
-    std::vector<double> ours, oursCold, bare, tuneCpu, silentCpu;
+    std::vector<double> ours, oursCold, closing, bare, tuneCpu, silentCpu;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(bareLatency(fifo, i, runs));
         ours.push_back(ourLatency((dir / "Put.wav").string(), fifo, i, runs));
-        oursCold.push_back(ourLatencyAfterSilence((dir / "Put.wav").string(), fifo));
+        double closeMs = NAN;
+        oursCold.push_back(ourLatencyAfterSilence((dir / "Put.wav").string(), fifo, &closeMs));
+        closing.push_back(closeMs);
     }
     for (int i = 0; i < runs; ++i) {
         silentCpu.push_back(cpuShare(dir, false, 2.0));
@@ -329,6 +350,8 @@ int main(int argc, char** argv) {
         "latency spread, min-max: output running %.2f-%.2f ms; after a silence %.2f-%.2f ms; "
         "floor %.2f-%.2f ms\n",
         lo(ours), hi(ours), lo(oursCold), hi(oursCold), lo(bare), hi(bare));
+    std::printf("closing the output after a silence holds the event loop: %.2f ms (max %.2f ms)\n",
+                median(closing), hi(closing));
     if (std::getenv("ZORVIKI_BENCH_EACH") != nullptr) {
         for (int i = 0; i < runs; ++i) {
             std::printf("run %d: floor %.2f, running %.2f, after a silence %.2f ms\n", i, bare[i],

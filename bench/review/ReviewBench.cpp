@@ -9,8 +9,7 @@
 #include "Razbor.h"
 #include "ScrTbl.h"
 
-#include "game/ComputerPlayer.h"
-#include "game/Game.h"
+#include "../strategy/QuietGame.h"
 
 #include <QElapsedTimer>
 #include <QWindow>
@@ -22,40 +21,13 @@
 
 namespace {
 
-class QuietView final : public game::View {
-public:
-    void sound(game::Sound, game::SoundOp) override {}
-    bool musicAtEnd() override { return false; }
-    void dieLanded(int) override {}
-    void pause(int) override {}
-    void dieMoved(int) override {}
-    void prepareAnnouncer(int) override {}
-    void showAnnouncer() override {}
-    void runWinnerDialog() override {}
-};
-
 void play(game::Game& g) {
     game::ComputerPlayer computer;
     while (!g.gameOver()) {
         const game::Action a = computer.next(g);
-        switch (a.kind) {
-        case game::Action::Kind::cup:
-            g.beakerClick();
-            break;
-        case game::Action::Kind::die:
-            g.diceClick(a.die);
-            break;
-        case game::Action::Kind::tick:
-            g.setTicked(g.currentPlayer(), a.category, true);
+        perform(g, a);
+        if (a.kind == game::Action::Kind::tick) {
             computer.forget();
-            break;
-        case game::Action::Kind::none:
-            if (g.throwerRunning()) {
-                g.throwerTick();
-            } else {
-                g.novoTick();
-            }
-            break;
         }
     }
 }

@@ -1,8 +1,13 @@
 // Prints the strategy's figures as Markdown tables. Usage:
 //   zorviki_strategybench [games [seed]]   all figures
-//   zorviki_strategybench --build-only     the expected-score table's build time in ms
-//   zorviki_strategybench --win-build-only the win engine's tables' build time in ms
+//   zorviki_strategybench --first-hint     the time of the first hint of a process, in ms: at the
+//                                          start of a game, before its first throw
+//   zorviki_strategybench --first-move     the time of Мастер's first decision of a process, in
+//                                          ms: after the first throw of a game
+#include "QuietGame.h"
+
 #include "game/DieSource.h"
+#include "game/Hint.h"
 #include "game/Levels.h"
 #include "game/Strategy.h"
 #include "game/WinEngine.h"
@@ -14,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -60,6 +66,45 @@ template <typename T> double percentile(std::vector<T> values, double p) {
 }
 
 const game::CategorySet kAllOpen = game::CategorySet{}.set();
+
+// A game at the start of its first turn, as after the names dialog, with no animation delays.
+std::unique_ptr<game::Game> freshGame(QuietView& view, std::uint64_t seed) {
+    auto g = std::make_unique<game::Game>(view, std::make_unique<game::RandomDice>(seed));
+    g->formCreate();
+    g->formShow();
+    g->confirmNames("", "");
+    g->chooseSpeed(0);
+    return g;
+}
+
+// Clicks the cup and runs the throw's animation to its end.
+void throwDice(game::Game& g) {
+    g.beakerClick();
+    while (g.throwerRunning() || g.novoRunning()) {
+        perform(g, {});
+    }
+}
+
+// Whole games of Мастер against himself, with the hint asked at every rest of every turn.
+Timings laterHints(int games, std::uint64_t seed) {
+    Timings hints;
+    QuietView view;
+    for (int n = 0; n < games; ++n) {
+        const auto g = freshGame(view, seed + static_cast<std::uint64_t>(n));
+        game::ComputerPlayer master(game::Level::master, seed);
+        while (!g->gameOver()) {
+            if (!g->throwerRunning() && !g->novoRunning()) {
+                const auto start = Clock::now();
+                const double cpuStart = threadMs();
+                game::hintText(*g);
+                hints.cpuMs.push_back(static_cast<float>(threadMs() - cpuStart));
+                hints.wallMs.push_back(static_cast<float>(msSince(start)));
+            }
+            perform(*g, master.next(*g));
+        }
+    }
+    return hints;
+}
 
 // A player of the benchmark: the expected-score strategy, or a level with its own random source.
 struct Player {
@@ -223,28 +268,32 @@ void printPairing(Player& a, Player& b, int games, std::uint64_t seed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool buildOnly = argc > 1 && std::strcmp(argv[1], "--build-only") == 0;
-    const bool winBuildOnly = argc > 1 && std::strcmp(argv[1], "--win-build-only") == 0;
-    const int games = argc > 1 && !buildOnly && !winBuildOnly ? std::atoi(argv[1]) : 100000;
+    const bool firstHintOnly = argc > 1 && std::strcmp(argv[1], "--first-hint") == 0;
+    const bool firstMoveOnly = argc > 1 && std::strcmp(argv[1], "--first-move") == 0;
+    const int games = argc > 1 && !firstHintOnly && !firstMoveOnly ? std::atoi(argv[1]) : 100000;
     const unsigned long seed = argc > 2 ? std::stoul(argv[2]) : 1;
 
+    QuietView view;
+    const auto firstGame = freshGame(view, seed);
+    if (firstMoveOnly) {
+        throwDice(*firstGame);
+        game::ComputerPlayer master(game::Level::master, seed);
+        const auto moveStart = Clock::now();
+        const game::Action move = master.next(*firstGame);
+        std::printf("%.2f\n", msSince(moveStart));
+        return move.kind == game::Action::Kind::none ? 1 : 0;
+    }
     const long rssBefore = statusKib("VmRSS:");
-    const auto buildStart = Clock::now();
+    const auto hintStart = Clock::now();
+    const std::string firstHint = game::hintText(*firstGame);
+    const double firstHintMs = msSince(hintStart);
+    if (firstHintOnly) {
+        std::printf("%.2f\n", firstHintMs);
+        return firstHint.empty() ? 1 : 0;
+    }
+    const long rssHint = statusKib("VmRSS:");
     const double empty = game::expectedPoints(kAllOpen);
-    const double buildMs = msSince(buildStart);
-    if (buildOnly) {
-        std::printf("%.2f\n", buildMs);
-        return 0;
-    }
-    const long rssAfter = statusKib("VmRSS:");
-    const auto winBuildStart = Clock::now();
     const double even = game::winChance({kAllOpen, 0}, {kAllOpen, 0});
-    const double winBuildMs = msSince(winBuildStart);
-    if (winBuildOnly) {
-        std::printf("%.2f\n", winBuildMs);
-        return 0;
-    }
-    const long rssWin = statusKib("VmRSS:");
     const std::size_t distributionBytes = game::winTablesBytes();
 
     // Random states: a non-empty open set, five faces and the throws left, each equally likely.
@@ -276,16 +325,25 @@ int main(int argc, char** argv) {
     const Solo solo = soloGames(expected, games, seed);
     const double playMs = msSince(playStart);
 
+    const Timings hints = laterHints(200, seed);
+
     std::printf("| Measure | Value |\n|---|---|\n");
-    std::printf("| Building the whole table (first use) | %.1f ms |\n", buildMs);
+    std::printf("| The first hint, in this process: \"%s\" | %.1f ms |\n", firstHint.c_str(),
+                firstHintMs);
+    std::printf("| Resident memory added by the first hint | %ld KiB |\n", rssHint - rssBefore);
+    for (const auto& [what, times] :
+         {std::pair{"by the clock", &hints.wallMs}, std::pair{"in processor time", &hints.cpuMs}}) {
+        std::printf("| %zu later hints (200 games of Мастер, every rest) %s: median, 99th "
+                    "percentile, max | %.3f ms, %.3f ms, %.1f ms |\n",
+                    times->size(), what, percentile(*times, 0.5), percentile(*times, 0.99),
+                    static_cast<double>(*std::max_element(times->begin(), times->end())));
+    }
     std::printf("| `advise`, median of %zu random states (95th percentile) | %.1f µs (%.1f µs) |\n",
                 adviseUs.size(), percentile(adviseUs, 0.5), percentile(adviseUs, 0.95));
     std::printf("| `advise` with two throws left, median of %zu (95th percentile) | %.1f µs (%.1f "
                 "µs) |\n",
                 adviseTwoLeftUs.size(), percentile(adviseTwoLeftUs, 0.5),
                 percentile(adviseTwoLeftUs, 0.95));
-    std::printf("| Resident memory added by building the tables | %ld KiB |\n",
-                rssAfter - rssBefore);
     std::printf("| `expectedPoints` of an empty sheet | %.4f |\n", empty);
     std::printf("| Solo games played by `advise` (seed %lu) | %d in %.1f s |\n", seed, games,
                 playMs / 1000.0);
@@ -302,11 +360,9 @@ int main(int argc, char** argv) {
     master.timings = nullptr;
 
     std::printf("\n| Playing to win | Value |\n|---|---|\n");
-    std::printf("| Building the win tables (first use), in this process | %.1f ms |\n", winBuildMs);
     std::printf("| `winChance` of a fresh game | %.4f |\n", even);
-    std::printf("| The distributions' bytes / resident memory added by building them | %.1f KiB / "
-                "%ld KiB |\n",
-                static_cast<double>(distributionBytes) / 1024.0, rssWin - rssAfter);
+    std::printf("| The distributions' bytes, compiled in | %.1f KiB |\n",
+                static_cast<double>(distributionBytes) / 1024.0);
     // The bytes as counted: the resident memory would also hold the benchmark's own records.
     std::printf("| Win tables' bytes after the games below (the endgame positions met added) | "
                 "%.1f KiB |\n",

@@ -59,23 +59,18 @@ protected:
 
     // Until the device has written something: then whatever comes next follows silence.
     void waitForOutput() const {
-        const auto limit = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < limit) {
-            std::error_code missing;
-            const auto size = std::filesystem::file_size(output_, missing);
-            if (!missing && size > 0) {
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
+        testsounds::waitFor(
+            [&] {
+                std::error_code missing;
+                const auto size = std::filesystem::file_size(output_, missing);
+                return !missing && size > 0;
+            },
+            5s);
     }
 
     static void playThrough(audio::SoundPlayer& player) {
         player.play();
-        const auto limit = std::chrono::steady_clock::now() + 10s;
-        while (player.playing() && std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(10ms);
-        }
+        testsounds::waitFor([&] { return !player.playing(); }, 10s);
     }
 
 private:
@@ -223,44 +218,40 @@ TEST_F(DiskOutput, ATuneReplayedFromItsStartSoundsFromItsFirstNote) {
     EXPECT_GT(peak(out, second, second + span), 0.5f * peak(out, first, first + span));
 }
 
-// The output closes after a few seconds of silence; the next sound opens it again. That sound
-// must come out from its first sample and whole, led by no more than the one period of silence
-// SDL may write before the output is unpaused; also when it is asked for while the output is
-// still being closed. Each opening starts the output file afresh.
+// The output closes after a few seconds of silence, and its timer stops with it; the next sound
+// opens it again in play(). That sound must come out from its first sample and whole, led by no
+// more than the one period of silence SDL may write before the output is unpaused; also when it
+// is asked for at once, in the turn of the event loop that closed the output. Each opening starts
+// the output file afresh.
 TEST_F(DiskOutput, TheFirstSoundAfterTheOutputClosedComesWholeFromItsStart) {
-    using Clock = std::chrono::steady_clock;
     struct Case {
         const char* name;
-        bool whileClosing; // asked for at once, while SDL still lets the last output go
+        bool atOnce; // asked for as soon as the output is seen closed
     };
     constexpr std::size_t kPeriodFrames = 512;
     const std::size_t toneFrames = testsounds::kRate * 3 / 10;
     const float firstSample = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 /
                                               static_cast<float>(testsounds::kRate));
-    for (const Case c : {Case{"closed", false}, Case{"closing", true}}) {
+    for (const Case c : {Case{"after a silence", false}, Case{"at once", true}}) {
         SCOPED_TRACE(c.name);
         {
             audio::SoundPlayer player(write("tone.wav", testsounds::toneWav(0.3, 440, 0.5)));
             auto device = audio::OutputDevice::acquire();
             playThrough(player);
-            const auto limit = Clock::now() + 10s;
-            while (device->isOpen() && Clock::now() < limit) {
-                std::this_thread::sleep_for(c.whileClosing ? 1ms : 20ms);
-            }
-            ASSERT_FALSE(device->isOpen()) << "the output stays open in silence";
-            if (!c.whileClosing) {
-                std::this_thread::sleep_for(200ms);
+            ASSERT_TRUE(testsounds::waitFor([&] { return !device->isOpen(); }, 10s))
+                << "the output stays open in silence";
+            EXPECT_FALSE(device->watching()) << "the timer runs on with the output closed";
+            if (!c.atOnce) {
+                EXPECT_FALSE(testsounds::waitFor(
+                    [&] { return device->isOpen() || device->watching(); }, 200ms))
+                    << "the closed output woke up in silence";
             }
             player.rewind();
             player.play();
-            if (!c.whileClosing) {
-                EXPECT_TRUE(device->isOpen()) << "play() left the opening to later";
-            }
-            const auto end = Clock::now() + 10s;
-            while (player.playing() && Clock::now() < end) {
-                std::this_thread::sleep_for(10ms);
-            }
-            EXPECT_FALSE(player.playing()) << "the sound never ended";
+            EXPECT_TRUE(device->isOpen()) << "play() left the opening to later";
+            EXPECT_TRUE(device->watching()) << "nothing watches the output just opened";
+            EXPECT_TRUE(testsounds::waitFor([&] { return !player.playing(); }, 10s))
+                << "the sound never ended";
             std::this_thread::sleep_for(50ms);
         }
         const auto out = frames();

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -17,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsounds::TempDir;
+using testsounds::waitFor;
 
 enum class Kind { Wav, Midi };
 
@@ -28,16 +28,7 @@ void PrintTo(Kind kind, std::ostream* out) {
 constexpr double kSeconds = 1.0;
 constexpr std::uint32_t kMidiTicks = 192; // two beats at 120 bpm
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+constexpr auto kLimit = 5s;
 
 class PlayerTest : public testing::TestWithParam<Kind> {
 protected:
@@ -53,12 +44,12 @@ protected:
 
     void playUntilUnderway() {
         player().play();
-        ASSERT_TRUE(waitFor([&] { return player().position() > 0; }));
+        ASSERT_TRUE(waitFor([&] { return player().position() > 0; }, kLimit));
     }
 
     void playToTheEnd() {
         player().play();
-        ASSERT_TRUE(waitFor([&] { return !player().playing(); }));
+        ASSERT_TRUE(waitFor([&] { return !player().playing(); }, kLimit));
         ASSERT_EQ(player().position(), player().length());
     }
 
@@ -90,7 +81,7 @@ TEST_P(PlayerTest, PlayAtTheEndStartsFromTheBeginning) {
     player().play();
     EXPECT_TRUE(player().playing());
     EXPECT_LT(player().position(), player().length() / 2);
-    EXPECT_TRUE(waitFor([&] { return player().position() > 0; }));
+    EXPECT_TRUE(waitFor([&] { return player().position() > 0; }, kLimit));
 }
 
 TEST_P(PlayerTest, PlayWhilePlayingGoesOn) {
@@ -113,7 +104,7 @@ TEST_P(PlayerTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
     player().togglePause();
     EXPECT_TRUE(player().playing());
     EXPECT_GE(player().position(), held);
-    EXPECT_TRUE(waitFor([&] { return player().position() > held; }));
+    EXPECT_TRUE(waitFor([&] { return player().position() > held; }, kLimit));
 }
 
 TEST_P(PlayerTest, StopHoldsThePositionAndPlayGoesOnFromIt) {
@@ -126,7 +117,7 @@ TEST_P(PlayerTest, StopHoldsThePositionAndPlayGoesOnFromIt) {
 
     player().play();
     EXPECT_GE(player().position(), held);
-    EXPECT_TRUE(waitFor([&] { return player().position() > held; }));
+    EXPECT_TRUE(waitFor([&] { return player().position() > held; }, kLimit));
 }
 
 TEST_P(PlayerTest, RewindStopsAndGoesToTheStart) {
@@ -206,7 +197,7 @@ TEST(SharedOutput, PlayersSoundTogetherWithTheirOwnPositions) {
     audio::SoundPlayer tune(dir.write("t.mid", testsounds::shortMidi(kMidiTicks)));
     tune.play();
     a.play();
-    ASSERT_TRUE(waitFor([&] { return a.position() > 0 && tune.position() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return a.position() > 0 && tune.position() > 0; }, kLimit));
     EXPECT_TRUE(a.playing());
     EXPECT_TRUE(tune.playing());
     EXPECT_FALSE(b.playing());
@@ -217,7 +208,7 @@ TEST(SharedOutput, PlayersSoundTogetherWithTheirOwnPositions) {
         c.play();
     }
     const auto at = a.position();
-    EXPECT_TRUE(waitFor([&] { return a.position() > at; }));
+    EXPECT_TRUE(waitFor([&] { return a.position() > at; }, kLimit));
 }
 
 } // namespace

@@ -148,25 +148,13 @@ private:
     pid_t pid_ = -1;
 };
 
+using testsounds::waitFor;
+
 // Waits for the end; a player that never gets there is reported by the caller.
 void playThrough(audio::SoundPlayer& player) {
     player.rewind();
     player.play();
-    const auto limit = Clock::now() + 10s;
-    while (player.playing() && Clock::now() < limit) {
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
-template <typename Pred> bool waitFor(Pred pred, std::chrono::seconds within) {
-    const auto limit = Clock::now() + within;
-    while (!pred()) {
-        if (Clock::now() > limit) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    waitFor([&] { return !player.playing(); }, 10s);
 }
 
 struct Restart {
@@ -202,17 +190,22 @@ TEST_P(ServerRestart, TheNextSoundIsHeardWithoutRestartingThePlayer) {
     }
     if (restart.midSound) {
         longTone.play();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(waitFor([&] { return longTone.position() > 0; }, 5s)) << "never underway";
     }
     server.stop(restart.signal);
+    // The timer closes the lost output; one that nothing wants stays closed, and the timer stops.
+    EXPECT_TRUE(waitFor([&] { return !device->isOpen(); }, 5s)) << "the lost output stays open";
     if (restart.midSound) {
         // The output is gone mid-sound: the player answers and does not crash.
-        std::this_thread::sleep_for(300ms);
         EXPECT_GT(longTone.position(), 0);
-        std::this_thread::sleep_for(300ms);
+    } else {
+        EXPECT_TRUE(waitFor([&] { return !device->watching(); }, 5s))
+            << "the timer runs on with nothing to play";
     }
     ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
     if (restart.midSound) {
+        // The sound still wants the output: the timer opens it again once the server is back.
+        EXPECT_TRUE(waitFor([&] { return device->isOpen(); }, 10s)) << "not opened again";
         longTone.stop();
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,5 +36,9 @@ private:
 };
 
 Bytes readBytes(const std::filesystem::path& path);
+
+// Runs the thread's event loop, where the output's timer runs, until the condition holds; false if
+// it still does not after `limit`.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 } // namespace testsounds

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 using game::Action;
 using game::Category;
@@ -336,22 +337,43 @@ TEST_F(Hint, DiceInTheCupWithTheOnesThatShouldJoinThem) {
     EXPECT_EQ(game::hintText(*g), "Совет: бросайте, шанс на победу " + percent(chance));
 }
 
-// Sheets out of turn order (player 2 with one more category open) have no chance of winning:
-// the hint gives the expected-score advice with the points still to come (derived by hand for
-// sixes alone: a tick is worth its points, each die by its chance to show a six).
+// Sheets out of turn order (player 2 with one more category open) are no game: the hint, as
+// Мастер, has no chance of winning to tell and rejects them. The expected-score advice at each
+// rest of the turn still holds (derived by hand for sixes alone: a tick is worth its points, each
+// die by its chance to show a six).
 TEST_F(Hint, OutOfTurnOrderTheExpectedPoints) {
     keepOpen({Category::Sixes}, {Category::Sixes, Category::Aces});
+    const game::Turn points = game::pointsTurn(game::openCategories(*g, 1));
+    auto advice = [&] {
+        return points.advise(g->diceOnTable(), game::labelOffers(*g, 1), g->throwsLeft());
+    };
+    using Returned = std::array<bool, 5>;
+    EXPECT_THROW(game::hintText(*g), std::invalid_argument);
     // Before the first throw: 6 × 5 × (1 − (5/6)³) = 12.64.
-    EXPECT_EQ(game::hintText(*g), "Совет: бросайте, в среднем ещё 13");
+    EXPECT_NEAR(points.start(), 6 * 5 * (1 - std::pow(5.0 / 6, 3)), 1e-9);
     // Keep the six, two throws left for four dice: 6 + 24 × (1 − (5/6)²) = 13.33.
     throwDice({1, 1, 2, 2, 6});
-    EXPECT_EQ(game::hintText(*g), "Совет: верните кости 1, 2, 3 и 4, в среднем ещё 13");
+    EXPECT_THROW(game::hintText(*g), std::invalid_argument);
+    EXPECT_FALSE(advice().tick);
+    EXPECT_EQ(advice().returnDie, (Returned{true, true, true, true, false}));
+    EXPECT_NEAR(advice().expected, 6 + 24 * (1 - std::pow(5.0 / 6, 2)), 1e-9);
     g->diceClick(1);
     g->diceClick(2);
     g->diceClick(3);
     // Against the six on the label now, keeping the 2 for the last throw: 6 + 3 × 6 × 11/36 + 1
     // = 12.5, or returning it too: 6 + 4 × 6 × 11/36 = 13.33.
-    EXPECT_EQ(game::hintText(*g), "Совет: верните кость 4, в среднем ещё 13");
+    EXPECT_FALSE(advice().tick);
+    EXPECT_EQ(advice().returnDie, (Returned{true, true, true, true, false}));
+    EXPECT_NEAR(advice().expected, 6 + 4 * 6 * 11.0 / 36, 1e-9);
+    bool keptTheTwo = false;
+    for (const game::Advice& a :
+         points.options(g->diceOnTable(), game::labelOffers(*g, 1), g->throwsLeft())) {
+        if (!a.tick && a.returnDie == Returned{true, true, true, false, false}) {
+            keptTheTwo = true;
+            EXPECT_NEAR(a.expected, 6 + 3 * 6 * 11.0 / 36 + 1, 1e-9);
+        }
+    }
+    EXPECT_TRUE(keptTheTwo);
 }
 
 } // namespace

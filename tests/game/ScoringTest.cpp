@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 
 using game::Category;
 
@@ -133,6 +134,16 @@ TEST(ScoringAllThrows, PropertiesHoldForEveryThrow) {
                         ++checked;
                     }
     EXPECT_EQ(checked, 7776);
+}
+
+// A label's text read back as points: what pointsLabel writes, and nothing else.
+TEST(PointsOfText, ReadsBackEveryLabel) {
+    for (int points = 0; points <= 50; ++points) {
+        EXPECT_EQ(game::pointsOfText(game::pointsLabel(points)), points);
+    }
+    for (const char* bad : {"", "-", "-5", "12a", " 7", "+3", "1 2", "99999999999"}) {
+        EXPECT_THROW(game::pointsOfText(bad), std::invalid_argument) << "'" << bad << "'";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/Strategy.h"
 #include "game/DieSource.h"
+#include "game/FuturePoints.h"
 #include "game/Scoring.h"
 
 #include "TurnReference.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -124,7 +126,8 @@ TEST_P(AdviceLegality, KeepValueOfEveryPartOfEveryThrow) {
         }
     }
     EXPECT_EQ(turn.keepValue(Dice{}, 3), game::expectedPoints(open));
-    EXPECT_EQ(game::keepValue(open, Dice{1, 0, 0, 0, 6}, 2), turn.keepValue({1, 0, 0, 0, 6}, 2));
+    EXPECT_EQ(game::pointsTurn(open).keepValue(Dice{1, 0, 0, 0, 6}, 2),
+              turn.keepValue({1, 0, 0, 0, 6}, 2));
 }
 
 // The chances of a turn's endings, played by its advice, add up to one and average to its start.
@@ -149,6 +152,37 @@ INSTANTIATE_TEST_SUITE_P(OpenSets, AdviceLegality,
                                                    Category::FullHouse, Category::FourOK}),
                                          openOnly({Category::Zorvik, Category::Sixes,
                                                    Category::Fives, Category::Deuces})));
+
+// The future points compiled into the library are the ones the rules give, bit for bit: the
+// build wrote every number exactly, and from the rules as they are now.
+TEST(FuturePoints, TheBuiltTablesAreTheWorkedOutOnes) {
+    const game::FuturePoints f = game::workOutFuturePoints();
+    EXPECT_EQ(std::memcmp(f.expected.data(), game::kExpectedPoints, sizeof game::kExpectedPoints),
+              0);
+    ASSERT_EQ(std::memcmp(f.offset.data(), game::kPointsOffset, sizeof game::kPointsOffset), 0);
+    ASSERT_EQ(f.chance.size(), game::kPointsOffset[game::kSetCount]);
+    EXPECT_EQ(std::memcmp(f.chance.data(), game::kPointsChance, f.chance.size() * sizeof(float)),
+              0);
+}
+
+// Each open set's distribution of future points covers what it can score, adds up to one and
+// averages to its expected points, as nearly as floats allow.
+TEST(FuturePoints, EachDistributionAveragesToTheExpectedPoints) {
+    for (unsigned set = 0; set < game::kSetCount; ++set) {
+        const CategorySet open(set);
+        const std::uint32_t first = game::kPointsOffset[set];
+        const std::uint32_t end = game::kPointsOffset[set + 1];
+        ASSERT_EQ(end - first, static_cast<std::uint32_t>(game::mostPoints(open)) + 1) << set;
+        double chance = 0.0;
+        double mean = 0.0;
+        for (std::uint32_t v = first; v < end; ++v) {
+            chance += game::kPointsChance[v];
+            mean += (v - first) * double{game::kPointsChance[v]};
+        }
+        ASSERT_NEAR(chance, 1.0, 1e-6) << set;
+        ASSERT_NEAR(mean, game::expectedPoints(open), 1e-4) << set;
+    }
+}
 
 TEST(StrategyPlay, SeededGamesAverageTheExpectedPoints) {
     constexpr int kGames = 2000;

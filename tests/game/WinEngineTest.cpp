@@ -203,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(States, WinEngineRejects,
                                          BadState{"NegativeTotal", {kOne, -1}, {kOne, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Мастер's choice pairs the actions of his two turns one to one: turns of two sheets are refused.
+TEST(AdviseToWin, TurnsOfTwoSheetsAreRejected) {
+    const game::Dice dice{1, 2, 3, 4, 5};
+    const game::Turn toWin = game::turnToWin({kTwo, 0}, {kTwo, 0});
+    EXPECT_THROW(game::adviseToWin(toWin, game::pointsTurn(kOne), dice, game::offersOf(dice), 1),
+                 std::invalid_argument);
+    EXPECT_NO_THROW(
+        game::adviseToWin(toWin, game::pointsTurn(kTwo), dice, game::offersOf(dice), 1));
+}
+
 struct BadAdvice {
     const char* name;
     Side mover;

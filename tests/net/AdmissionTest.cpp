@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -135,6 +137,21 @@ TEST(Admission, AWrongCodeIsRefusedAndFiveLockTheAddressOut) {
     }
     a = attempt(forgetful, kCode);
     EXPECT_TRUE(a.host.session && a.guest.session);
+}
+
+TEST(Admission, ALockedOutAddressIsLetInAgainAfterTheBlock) {
+    net::Door door(5, 2s);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 5; ++i) {
+        door.failed(kGuestAddress);
+    }
+    ASSERT_EQ(door.admits(kGuestAddress), Fault::TooManyAttempts);
+    while (door.admits(kGuestAddress) != Fault::None && clock.elapsed() < 20'000) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(door.admits(kGuestAddress), Fault::None);
+    EXPECT_GE(clock.elapsed(), 2000);
 }
 
 TEST(Admission, ABusyHostRefusesAtTheHelloAndAtTheProof) {

@@ -154,9 +154,10 @@ TEST(Link, AWrongCodeIsRefusedAndTheHostKeepsWaiting) {
     EXPECT_NE(admit(host).second, nullptr);
 }
 
-TEST(Link, FiveWrongCodesLockTheAddressOutForAWhile) {
+// The lock's end is the door's (AdmissionTest): here it outlasts the test.
+TEST(Link, FiveWrongCodesLockTheAddressOut) {
     ListenerLimits limits;
-    limits.block = 1500ms;
+    limits.block = 1h;
     Host host(limits);
     for (int i = 0; i < 5; ++i) {
         Guest wrong("127.0.0.1", kWrongCode);
@@ -166,16 +167,10 @@ TEST(Link, FiveWrongCodesLockTheAddressOutForAWhile) {
     Guest locked("127.0.0.1", kCode);
     ASSERT_TRUE(waitFor([&] { return locked.events.ends == 1; }));
     EXPECT_EQ(locked.events.fault, Fault::TooManyAttempts);
+    EXPECT_TRUE(locked.events.byPeer);
     EXPECT_EQ(host.refusals.back().second, Fault::TooManyAttempts);
-    // Another address is let in meanwhile; this one once the block is over.
+    // Another address is let in.
     EXPECT_NE(admit(host, "::1").second, nullptr);
-    std::unique_ptr<Guest> guest;
-    ASSERT_TRUE(waitFor([&] {
-        if (!guest || guest->events.ends > 0) {
-            guest = std::make_unique<Guest>("127.0.0.1", kCode);
-        }
-        return guest->events.admitted;
-    }));
 }
 
 TEST(Link, ABusyHostRefusesNewGuestsAndKeepsItsGame) {

@@ -17,7 +17,7 @@ namespace {
 enum Column { kTurn, kPlayer, kDice, kDone, kBest, kChance, kPoints };
 constexpr std::array<int, 7> kWidths = {36, 86, 66, 132, 132, 74, 56};
 
-QString number(double value) {
+QString oneDecimal(double value) {
     return QLocale(QLocale::Russian).toString(value, 'f', 1);
 }
 
@@ -44,7 +44,7 @@ Trazbor::Trazbor(const game::Game& game, QWidget* parent)
     }
     ui.list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui.list->verticalHeader()->setDefaultSectionSize(ui.list->fontMetrics().height() + 4);
-    connect(ui.chart, &ChanceChart::markerChosen, this, &Trazbor::markerChosen);
+    connect(ui.chart, &ChanceChart::markerChosen, this, &Trazbor::chartMarkerChosen);
     connect(ui.list, &QTableWidget::itemSelectionChanged, this, &Trazbor::rowChosen);
     connect(ui.closeButton, &QPushButton::clicked, this, &QWidget::close);
     razbor = this;
@@ -67,7 +67,7 @@ QString Trazbor::describe(const game::Decision& d) const {
     }
     text += QStringLiteral("%1; лучше: %2. Потеряно %3 п. п. шанса и %4 очка.")
                 .arg(fromStd(game::actionText(d)), fromStd(game::bestText(d)),
-                     number(d.chanceLost()), number(d.pointsLost()));
+                     oneDecimal(d.chanceLost()), oneDecimal(d.pointsLost()));
     return text;
 }
 
@@ -109,12 +109,13 @@ void Trazbor::refresh() {
     for (int p = 1; p <= game::kPlayerCount; ++p) {
         const auto& s = review_.players[static_cast<std::size_t>(p - 1)];
         QLabel* line = p == 1 ? ui.summary1 : ui.summary2;
-        line->setText(QStringLiteral("%1: решений %2, как у Мастера %3, потеряно %4 п. п. шанса "
-                                     "и %5 очка, точность %6")
-                          .arg(name(p))
-                          .arg(s.decisions)
-                          .arg(s.best)
-                          .arg(number(s.chanceLost), number(s.pointsLost), number(s.accuracy)));
+        line->setText(
+            QStringLiteral("%1: решений %2, как у Мастера %3, потеряно %4 п. п. шанса "
+                           "и %5 очка, точность %6")
+                .arg(name(p))
+                .arg(s.decisions)
+                .arg(s.best)
+                .arg(oneDecimal(s.chanceLost), oneDecimal(s.pointsLost), oneDecimal(s.accuracy)));
         QPalette palette = line->palette();
         palette.setColor(QPalette::WindowText, playerColour(p));
         line->setPalette(palette);
@@ -133,8 +134,8 @@ void Trazbor::refresh() {
             d.throwNo == 0 ? QStringLiteral("—") : fromStd(game::diceText(d.dice)),
             fromStd(game::actionText(d)),
             fromStd(game::bestText(d)),
-            number(d.chanceLost()),
-            number(d.pointsLost()),
+            oneDecimal(d.chanceLost()),
+            oneDecimal(d.pointsLost()),
         };
         for (std::size_t c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -155,7 +156,7 @@ void Trazbor::refresh() {
     }
 }
 
-void Trazbor::markerChosen(int marker) {
+void Trazbor::chartMarkerChosen(int marker) {
     const int decision = markerDecision_.at(static_cast<std::size_t>(marker));
     ui.chosen->setText(ui.chart->markers().at(static_cast<std::size_t>(marker)).text);
     const QSignalBlocker quiet(ui.list);

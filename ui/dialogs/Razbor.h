@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void markerChosen(int marker);
+    void chartMarkerChosen(int marker);
     void rowChosen();
     QString describe(const game::Decision& d) const;
     QString name(int player) const;

@@ -72,16 +72,6 @@ QPointF ChanceChart::markerAt(int m) const {
     return (pointAt(turn - 1) + pointAt(turn)) / 2;
 }
 
-double ChanceChart::chanceAtX(double x) const {
-    const QRectF r = plot();
-    const int steps = std::max(1, static_cast<int>(chances_.size()) - 1);
-    const double at = (x - r.left()) * steps / r.width();
-    const int i = std::clamp(static_cast<int>(std::floor(at)), 0, steps - 1);
-    const double a = chances_.at(static_cast<std::size_t>(i));
-    const double b = chances_.at(static_cast<std::size_t>(std::min(i + 1, steps)));
-    return a + (b - a) * (at - i);
-}
-
 double ChanceChart::chanceAtY(double y) const {
     const QRectF r = plot();
     return (r.bottom() - y) / r.height();

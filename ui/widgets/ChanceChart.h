@@ -33,8 +33,7 @@ public:
     // Where point i of the line, and marker m, are drawn.
     QPointF pointAt(int i) const;
     QPointF markerAt(int m) const;
-    // The chance the line shows at pixel column x, from the drawing's own scale.
-    double chanceAtX(double x) const;
+    // The chance at pixel row y, by the drawing's own scale.
     double chanceAtY(double y) const;
 
     static const QColor kRed;
