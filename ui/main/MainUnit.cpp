@@ -1,6 +1,7 @@
 #include "MainUnit.h"
 
 #include "Accessibility.h"
+#include "Form.h"
 #include "PictureBox.h"
 #include "Placement.h"
 #include "ReaderTexts.h"
@@ -78,9 +79,7 @@ void setAccessibleNameIfNew(QWidget* widget, const QString& name) {
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, ui::kMinimiseAndClose),
       game_(*this, dice ? std::move(dice) : std::make_unique<game::RandomDice>()) {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
