@@ -47,7 +47,6 @@ Trazbor::Trazbor(const game::Game& game, QWidget* parent)
     connect(ui.chart, &ChanceChart::markerChosen, this, &Trazbor::markerChosen);
     connect(ui.list, &QTableWidget::itemSelectionChanged, this, &Trazbor::rowChosen);
     connect(ui.closeButton, &QPushButton::clicked, this, &QWidget::close);
-    razbor = this;
 }
 
 Trazbor::~Trazbor() {
