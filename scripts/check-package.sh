@@ -7,6 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+# Before the exit trap below, which stops the program and the X server whatever fails first.
+source "$root/scripts/xvfb.sh"
+source "$root/scripts/real-program.sh"
 
 id=io.github.zorviki.Zorviki
 jobs="${JOBS:-$(nproc)}"
@@ -114,8 +117,6 @@ else
 fi
 echo "launcher: $launcher"
 
-source "$root/scripts/xvfb.sh"
-source "$root/scripts/real-program.sh"
 start_xvfb
 export DISPLAY=":${display_no}"
 
