@@ -143,7 +143,7 @@ void TForm1::connectControls() {
     connect(ui.muson, &QAction::triggered, this, &TForm1::musonClick);
     connect(ui.hint, &QAction::triggered, this, &TForm1::hintClick);
     connect(ui.review, &QAction::triggered, this, &TForm1::reviewClick);
-    connect(ui.N2, &QMenu::aboutToShow, this, [this] { hint_->refresh(); });
+    connect(ui.N2, &QMenu::aboutToShow, this, [this] { hint_->refreshItem(); });
 
     // During another seat's turn the table takes no clicks or keys from a person.
     input_.addSeat(computer_);
@@ -270,7 +270,7 @@ void TForm1::mirror() {
     mirrorMenu();
     syncTimers();
     computer_.sync();
-    hint_->refresh();
+    hint_->refreshItem();
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
@@ -374,7 +374,7 @@ void TForm1::runWinnerDialog() {
 }
 
 void TForm1::BeakerImageClick() {
-    hint_->clear();
+    hint_->clearAdvice();
     game_.beakerClick();
     mirror();
 }
@@ -394,13 +394,13 @@ void TForm1::novoTimer() {
 }
 
 void TForm1::diceClick(int die) {
-    hint_->clear();
+    hint_->clearAdvice();
     game_.diceClick(die);
     mirror();
 }
 
 void TForm1::categoryClick(int player, game::Category c) {
-    hint_->clear();
+    hint_->clearAdvice();
     game_.setTicked(player, c, true);
     mirror();
 }
@@ -448,7 +448,7 @@ void TForm1::N3Click() {
         return;
     }
     game_.newGameReset();
-    hint_->clear();
+    hint_->clearAdvice();
     mirror();
     enternames->exec();
     prepareAnnouncer(1);
@@ -514,13 +514,13 @@ void TForm1::performComputerAction(const game::Action& action) {
 }
 
 void TForm1::hintClick() {
-    hint_->show();
+    hint_->showAdvice();
 }
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
-        hint_->refresh();
+        hint_->refreshItem();
     }
     return handled;
 }
@@ -528,6 +528,6 @@ bool TForm1::event(QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        hint_->refresh();
+        hint_->refreshItem();
     }
 }

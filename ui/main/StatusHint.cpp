@@ -21,11 +21,11 @@ bool StatusHint::personToAct() const {
            !game_.throwerRunning() && !game_.novoRunning();
 }
 
-void StatusHint::refresh() {
+void StatusHint::refreshItem() {
     item_.setEnabled(personToAct());
 }
 
-void StatusHint::show() {
+void StatusHint::showAdvice() {
     if (!personToAct()) {
         return;
     }
@@ -33,7 +33,7 @@ void StatusHint::show() {
     notice_.say(panel_.text());
 }
 
-void StatusHint::clear() {
+void StatusHint::clearAdvice() {
     if (panel_.text() != panelText_) {
         panel_.setText(panelText_);
     }

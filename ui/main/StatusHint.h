@@ -23,9 +23,9 @@ public:
                QLabel& panel, reader::Notice& notice);
 
     // The menu item is enabled only while a person is to act.
-    void refresh();
-    void show();
-    void clear();
+    void refreshItem();
+    void showAdvice();
+    void clearAdvice();
 
 private:
     // No dialog, no animation, not another seat's turn, the game not over.
