@@ -442,7 +442,6 @@ void Match::drain() {
             fail(faultOf(r));
             return;
         }
-        emit performing(move);
         performing_ = true;
         table_.perform(move);
         performing_ = false;

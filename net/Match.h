@@ -99,8 +99,6 @@ signals:
     void agreed(net::Message::Kind kind);
     // The other side said no to our question.
     void declined(net::Message::Kind kind);
-    // An action of the other side is about to be performed (screen readers are told).
-    void performing(const game::Move& move);
     // The network game is over; the table keeps the game as it is.
     void ended(net::Fault fault, bool byPeer);
 

@@ -99,3 +99,18 @@ TEST_F(ComputerSays, TheCategoryItTicksWithItsPoints) {
     EXPECT_EQ(says({Kind::tick, 0, Category::Zorvik}), "Компьютер отметил «Зорвик»: 0");
     EXPECT_EQ(says({}), "");
 }
+
+// The other side of a network game is told as the computer is, as "Соперник".
+TEST_F(ComputerSays, TheOpponentsMovesOverTheNetwork) {
+    using game::Move;
+    const auto move = [this](Move::Kind kind, Category c = Category::Zorvik) {
+        return reader::opponentMove({.kind = kind, .player = 1, .category = c}, *g).toStdString();
+    };
+    EXPECT_EQ(move(Move::Kind::throwDice), "Соперник бросил кости");
+    throwDice({6, 6, 2, 3, 1});
+    g->diceClick(1);
+    EXPECT_EQ(move(Move::Kind::returnDie), "");
+    g->diceClick(4);
+    EXPECT_EQ(move(Move::Kind::throwDice), "Соперник вернул кости 1 и 4");
+    EXPECT_EQ(move(Move::Kind::tick, Category::Choice), "Соперник отметил «Выбор»: 18");
+}

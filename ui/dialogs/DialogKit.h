@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QValidator>
 #include <initializer_list>
 
 class QLabel;
@@ -17,5 +18,16 @@ QPixmap randomFace(game::Game& game);
 
 // Static texts that take the width of their text, their top-left corner fixed.
 void fitToText(std::initializer_list<QLabel*> labels);
+
+// Letters become capitals as they are typed or pasted, Cyrillic and Latin alike: the names are
+// shown in capitals.
+class CapitalsValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*pos*/) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
 
 } // namespace dialogs

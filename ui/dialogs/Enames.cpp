@@ -12,23 +12,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 Tenternames* enternames = nullptr;
-
-namespace {
-
-// Letters become capitals as they are typed or pasted, Cyrillic and Latin alike.
-class CapitalsValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*pos*/) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 Tenternames::Tenternames(game::Game& game, QWidget* parent)
     : ui::Form<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -38,7 +23,7 @@ Tenternames::Tenternames(game::Game& game, QWidget* parent)
     ui.BitBtn2->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_exit.png")));
     dialogs::fitToText({ui.PlayerOnesName, ui.Label1, ui.StaticText1, ui.Label2});
     for (QLineEdit* edit : {ui.Edit1, ui.Edit2}) {
-        edit->setValidator(new CapitalsValidator(edit));
+        edit->setValidator(new dialogs::CapitalsValidator(edit));
         edit->installEventFilter(this);
     }
     connect(ui.Button1, &QPushButton::clicked, this, &Tenternames::Button1Click);

@@ -88,11 +88,29 @@ void TWinner::reject() {}
 // Runs inside the modal loop, which itself runs inside the hand-over that ended the game; the
 // reset re-enters the commits and hand-overs, and the names dialog waits without a loop of its own.
 void TWinner::BitBtn1Click() {
+    if (askFirst_) {
+        askFirst_();
+        return;
+    }
+    againAgreed();
+    emit tableEnabled(false);
+    enternames->show();
+}
+
+void TWinner::againAgreed() {
+    ui.BitBtn1->setEnabled(true);
     done(QDialog::Accepted);
     game_.playAgainReset();
     emit tableChanged();
-    emit tableEnabled(false);
-    enternames->show();
+}
+
+void TWinner::setAskFirst(std::function<void()> ask) {
+    askFirst_ = std::move(ask);
+    setAsking(false);
+}
+
+void TWinner::setAsking(bool asking) {
+    ui.BitBtn1->setEnabled(!asking);
 }
 
 void TWinner::BitBtn2Click() {

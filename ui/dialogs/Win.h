@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace game {
 class Game;
 }
@@ -23,6 +25,15 @@ public:
     audio::SoundPlayer& fanfarePlayer() { return musplayer; }
 
     void done(int result) override;
+
+    // In a network game "&Еще раз" asks the other side first: `ask` runs instead of the reset,
+    // and againAgreed() comes once both sides agree. An empty function puts the reset back.
+    void setAskFirst(std::function<void()> ask);
+    // While the other side is asked, "&Еще раз" waits.
+    void setAsking(bool asking);
+    // Both sides agreed to another game: the dialog closes and the play-again reset runs, without
+    // the names dialog (the names stay).
+    void againAgreed();
     // Left only through its two buttons: Escape and the window manager's close do nothing.
     void reject() override;
 
@@ -40,6 +51,7 @@ private:
     void BitBtn2Click();
 
     game::Game& game_;
+    std::function<void()> askFirst_;
     audio::SoundPlayer musplayer;
     Ui::TWinner ui;
 };

@@ -4,6 +4,7 @@
 #include "AccessibleNames.h"
 #include "FittedText.h"
 #include "Form.h"
+#include "NetworkSeat.h"
 #include "PictureBox.h"
 #include "Placement.h"
 #include "ReaderTexts.h"
@@ -58,6 +59,10 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     notice_ = new reader::Notice(ui.centralwidget);
     keys_ = std::make_unique<TableKeys>(*this, *widgets_, game_, input_);
     hint_ = std::make_unique<StatusHint>(*this, input_, game_, *ui.hint, *ui.Panel1, *notice_);
+    network_ = std::make_unique<NetworkSeat>(
+        game_, *this, *hint_, *notice_,
+        NetworkSeat::Hooks{[this](const game::Move& move) { performMove(move); },
+                           [this] { mirror(); }, [this] { showAnnouncer(); }});
     setUpLabels();
     setUpTimers();
     connectControls();
@@ -128,6 +133,7 @@ void TForm1::connectControls() {
     }
 
     connect(ui.N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(ui.netgame, &QAction::triggered, this, &TForm1::netgameClick);
     connect(ui.N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui.N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(ui.N8, &QAction::triggered, this, &TForm1::N8Click);
@@ -147,6 +153,7 @@ void TForm1::connectControls() {
 
     // During another seat's turn the table takes no clicks or keys from a person.
     input_.addSeat(computer_);
+    input_.addSeat(*network_);
     input_.guard(widgets_->cup);
     for (PictureBox* die : widgets_->dice) {
         input_.guard(die);
@@ -270,6 +277,7 @@ void TForm1::mirror() {
     mirrorMenu();
     syncTimers();
     computer_.sync();
+    network_->sync();
     hint_->refreshItem();
 }
 
@@ -447,12 +455,20 @@ void TForm1::N3Click() {
     if (exiter3->exec() == Texiter3::No) {
         return;
     }
+    // In a network game the other side is asked first.
+    if (network_->newGame()) {
+        return;
+    }
     game_.newGameReset();
     hint_->clearAdvice();
     mirror();
     enternames->exec();
     prepareAnnouncer(1);
     mirror();
+}
+
+void TForm1::netgameClick() {
+    network_->open();
 }
 
 void TForm1::N5Click() {
@@ -509,6 +525,20 @@ void TForm1::performComputerAction(const game::Action& action) {
         categoryClick(game_.currentPlayer(), action.category);
         break;
     case game::Action::Kind::none:
+        break;
+    }
+}
+
+void TForm1::performMove(const game::Move& move) {
+    switch (move.kind) {
+    case game::Move::Kind::throwDice:
+        BeakerImageClick();
+        break;
+    case game::Move::Kind::returnDie:
+        diceClick(move.die);
+        break;
+    case game::Move::Kind::tick:
+        categoryClick(move.player, move.category);
         break;
     }
 }

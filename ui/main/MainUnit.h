@@ -19,11 +19,15 @@ class QCloseEvent;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
+class NetworkSeat;
 class PictureBox;
 class StatusHint;
 class TableKeys;
 struct TableWidgets;
 
+namespace game {
+struct Move;
+}
 namespace reader {
 class Notice;
 }
@@ -67,6 +71,8 @@ public:
     // Whether the person at this keyboard may act; the computer's seat is in it, and any other
     // seat played from elsewhere goes in too.
     InputGate& inputGate() { return input_; }
+    // The player on another computer, in a network game.
+    NetworkSeat& network() { return *network_; }
 
     // game::View
     void sound(game::Sound player, game::SoundOp op) override;
@@ -114,6 +120,7 @@ public:
     void Deuces2Click() { categoryClick(2, game::Category::Deuces); }
     void Aces2Click() { categoryClick(2, game::Category::Aces); }
     void N3Click();
+    void netgameClick();
     void N5Click();
     void N6Click();
     void N8Click();
@@ -158,6 +165,8 @@ private:
     void mirrorMenu();
     // The computer's actions, through the same handlers as a person's.
     void performComputerAction(const game::Action& action);
+    // The other side's actions in a network game, likewise.
+    void performMove(const game::Move& move);
 
     SoundRouter sounds_;
     game::Game game_;
@@ -170,6 +179,7 @@ private:
     std::unique_ptr<const TableWidgets> widgets_;
     std::unique_ptr<TableKeys> keys_;
     std::unique_ptr<StatusHint> hint_;
+    std::unique_ptr<NetworkSeat> network_;
 
     // Pictures taken from the picture holder at the first showing.
     std::array<QPixmap, 6> faceBitmaps_;

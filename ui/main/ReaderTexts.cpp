@@ -78,10 +78,15 @@ QString thrown(const game::Dice& dice) {
     return QStringLiteral("Выпало: ") + faces.join(QStringLiteral(", "));
 }
 
-QString computerAction(const game::Action& action, const game::Game& g) {
-    switch (action.kind) {
+namespace {
+
+// What `who` does with an action of this kind in this state, said before it acts; empty for a
+// returned die, which is told with the throw after it.
+QString actionText(const QString& who, game::Action::Kind kind, game::Category category,
+                   const game::Game& g) {
+    switch (kind) {
     case game::Action::Kind::cup: {
-        // The dice in the cup before a later throw are the ones it has just returned.
+        // The dice in the cup before a later throw are the ones just returned.
         std::vector<int> returned;
         if (g.throwsLeft() < game::kThrowsPerTurn) {
             for (int d = 1; d <= game::kDiceCount; ++d) {
@@ -91,20 +96,38 @@ QString computerAction(const game::Action& action, const game::Game& g) {
             }
         }
         if (returned.empty()) {
-            return QStringLiteral("Компьютер бросил кости");
+            return who + QStringLiteral(" бросил кости");
         }
-        return QStringLiteral("Компьютер вернул ") + diceNumbers(returned);
+        return who + QStringLiteral(" вернул ") + diceNumbers(returned);
     }
     case game::Action::Kind::tick: {
         bool ok = false;
-        const auto& shown = g.entry(g.currentPlayer(), action.category).points;
+        const auto& shown = g.entry(g.currentPlayer(), category).points;
         const int n = QString::fromStdString(shown).toInt(&ok);
-        return QStringLiteral("Компьютер отметил «%1»: %2")
-            .arg(fromUtf8(game::caption(action.category)))
-            .arg(ok ? n : 0);
+        return who + QStringLiteral(" отметил «%1»: %2")
+                         .arg(fromUtf8(game::caption(category)))
+                         .arg(ok ? n : 0);
     }
     case game::Action::Kind::die:
     case game::Action::Kind::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString computerAction(const game::Action& action, const game::Game& g) {
+    return actionText(QStringLiteral("Компьютер"), action.kind, action.category, g);
+}
+
+QString opponentMove(const game::Move& move, const game::Game& g) {
+    switch (move.kind) {
+    case game::Move::Kind::throwDice:
+        return actionText(QStringLiteral("Соперник"), game::Action::Kind::cup, move.category, g);
+    case game::Move::Kind::tick:
+        return actionText(QStringLiteral("Соперник"), game::Action::Kind::tick, move.category, g);
+    case game::Move::Kind::returnDie:
         break;
     }
     return {};

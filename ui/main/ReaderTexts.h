@@ -2,6 +2,7 @@
 
 #include "game/ComputerPlayer.h"
 #include "game/Game.h"
+#include "game/Moves.h"
 
 #include <QString>
 
@@ -27,5 +28,8 @@ QString thrown(const game::Dice& dice);
 // What the computer does with `action` in this state, said before it acts; empty for an action
 // that is told together with a later one (a die it returns is told when it throws again).
 QString computerAction(const game::Action& action, const game::Game& g);
+// The same of the other side's action in a network game: "Соперник бросил кости", "Соперник
+// вернул кости 1 и 4", "Соперник отметил «Выбор»: 24".
+QString opponentMove(const game::Move& move, const game::Game& g);
 
 } // namespace reader

@@ -13,7 +13,7 @@
 StatusHint::StatusHint(const QWidget& table, const InputGate& input, const game::Game& game,
                        QAction& item, QLabel& panel, reader::Notice& notice)
     : table_(table), input_(input), game_(game), item_(item), panel_(panel), notice_(notice),
-      panelText_(panel.text()) {}
+      definedText_(panel.text()), panelText_(definedText_) {}
 
 bool StatusHint::personToAct() const {
     return table_.isVisible() && input_.personMayAct() &&
@@ -35,6 +35,14 @@ void StatusHint::showAdvice() {
 
 void StatusHint::clearAdvice() {
     if (panel_.text() != panelText_) {
+        panel_.setText(panelText_);
+    }
+}
+
+void StatusHint::setPanelText(const QString& text) {
+    const bool showingOwn = panel_.text() == panelText_;
+    panelText_ = text.isEmpty() ? definedText_ : text;
+    if (showingOwn && panel_.text() != panelText_) {
         panel_.setText(panelText_);
     }
 }

@@ -26,6 +26,9 @@ public:
     void refreshItem();
     void showAdvice();
     void clearAdvice();
+    // The panel's own text, shown whenever no advice is: a network game puts its state there. An
+    // empty text gives the panel its text from the window's definition back.
+    void setPanelText(const QString& text);
 
 private:
     // No dialog, no animation, not another seat's turn, the game not over.
@@ -37,5 +40,6 @@ private:
     QAction& item_;
     QLabel& panel_;
     reader::Notice& notice_;
-    const QString panelText_; // the panel's own text
+    const QString definedText_; // the panel's text in the window's definition
+    QString panelText_;         // the panel's own text now
 };

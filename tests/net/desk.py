@@ -1,0 +1,380 @@
+# A desk for tests of the real program between two computers: an X server with openbox, a session
+# bus with the accessibility bus, and real program instances read as a screen reader reads them
+# (AT-SPI) and played by keys (xdotool), each key typed into the window that is active.
+#
+# Tests call desk.run(main) from their entry point: it re-runs the script inside a private network
+# namespace (only lo, up, with a multicast route) and a private session bus, and on a failure
+# prints each program's accessibility tree, its standard error and the stacks of its threads.
+# Needs root (unshare), Debian's python3-pyatspi, at-spi2-core, xdotool, openbox and gdb; run it
+# with the system python3 from the project root, where the program finds its sound/ folder.
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+# The longest a condition may take on a loaded machine; the tests never wait a fixed time.
+LIMIT_S = 120
+
+CAPTIONS = ["Зорвик", "Большой стрейт", "Малый стрейт", "Фулл хаус", "4 равных", "Выбор",
+            "Шестерки", "Пятерки", "Четверки", "Тройки", "Двойки", "Единицы"]
+
+_STAGE = "ZORVIKI_DESK_STAGE"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(main):
+    """Runs main(desk) inside its own network namespace and session bus; exits with its status."""
+    stage = os.environ.get(_STAGE, "")
+    if stage == "":
+        os.environ[_STAGE] = "netns"
+        os.execvp("unshare", ["unshare", "--net", "--", sys.executable] + sys.argv)
+    if stage == "netns":
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo"], check=False)
+        os.environ[_STAGE] = "bus"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    desk = Desk()
+    try:
+        desk.start()
+        main(desk)
+        print("PASS")
+        status = 0
+    except Exception as e:
+        print(f"FAIL: {e}")
+        if not isinstance(e, Failure):
+            traceback.print_exc(file=sys.stdout)
+        desk.report()
+        status = 1
+    finally:
+        desk.stop()
+    sys.exit(status)
+
+
+class Program:
+    """One instance of the program: its process, its accessible application, what it said."""
+
+    def __init__(self, desk, binary, label):
+        self.desk = desk
+        self.label = label
+        self.stderr = tempfile.TemporaryFile()
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+        self.process = subprocess.Popen([binary], env=env, stderr=self.stderr)
+        self.notices = []  # the texts of the notifications it showed, in order
+        self.app = desk.wait_for(self._find_app, f"{label} on the accessibility bus", self)
+
+    def _find_app(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def alive(self):
+        return self.process.poll() is None
+
+    # ---- the tree ----
+
+    def elements(self, root=None):
+        out = []
+
+        def walk(acc):
+            out.append(acc)
+            for i in range(acc.childCount):
+                child = acc.getChildAtIndex(i)
+                if child is not None:
+                    walk(child)
+
+        walk(root or self.app)
+        return out
+
+    def window(self, title):
+        for w in self.app:
+            if w is not None and w.name == title and has(w, "showing"):
+                return w
+        return None
+
+    def table(self):
+        return next(w for w in self.app if w.getRole() == pyatspi.ROLE_FRAME)
+
+    def named(self, name, root=None):
+        return next((e for e in self.elements(root) if e.name == name and has(e, "showing")),
+                    None)
+
+    def status(self):
+        """The status bar's first panel: the network game's state there."""
+        labels = [e for e in self.elements(self.table()) if e.getRole() == pyatspi.ROLE_LABEL]
+        for label in labels:
+            if label.name.startswith("Связь") or "сети" in label.name or "Соперник" in label.name:
+                return label.name
+        return ""
+
+    def sheet(self, player):
+        """The names of `player`'s twelve category boxes, as a reader speaks them."""
+        boxes = [e for e in self.elements(self.table()) if e.getRole() == pyatspi.ROLE_CHECK_BOX]
+        check(len(boxes) == 24, f"{self.label}: {len(boxes)} category boxes")
+        return [b.name for b in boxes[(player - 1) * 12:player * 12]]
+
+    def sums(self):
+        names = [e.name for e in self.elements(self.table()) if e.name.startswith("Сумма: ")]
+        check(len(names) == 2, f"{self.label}: the sums read {names}")
+        return [int(n.split(": ")[1]) for n in names]
+
+    def open_box(self, player):
+        boxes = [e for e in self.elements(self.table()) if e.getRole() == pyatspi.ROLE_CHECK_BOX]
+        return next((b for b in boxes[(player - 1) * 12:player * 12]
+                     if has(b, "enabled") and not has(b, "checked")), None)
+
+    # ---- keys ----
+
+    def x_window(self, title):
+        """The X window of this program with this title, shown."""
+        out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                              str(self.process.pid), "--name", f"^{re.escape(title)}$"],
+                             capture_output=True, text=True).stdout.split()
+        return out[0] if out else None
+
+    def keys(self, title, *keys):
+        """Activates this program's window `title` and types the keys into it."""
+        w = self.desk.wait_for(lambda: self.x_window(title), f"{self.label}'s window {title}",
+                               self)
+        self.desk.activate(w, f"{self.label}'s {title}", self)
+        for key in keys:
+            subprocess.run(["xdotool", "key", key], check=True)
+
+    def type(self, title, text):
+        w = self.desk.wait_for(lambda: self.x_window(title), f"{self.label}'s window {title}",
+                               self)
+        self.desk.activate(w, f"{self.label}'s {title}", self)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+    def report(self):
+        print(f"==== {self.label} (pid {self.process.pid})")
+        try:
+            dump(self.app)
+        except Exception as e:
+            print(f"(tree unreadable: {e})")
+        print(f"---- {self.label}'s notifications ----")
+        for text in self.notices:
+            print(text)
+        if self.alive():
+            print(f"---- {self.label}'s threads ----")
+            sys.stdout.flush()
+            subprocess.run(["gdb", "-batch", "-p", str(self.process.pid), "-iex",
+                            "set debuginfod enabled off", "-ex", "thread apply all bt"],
+                           stderr=subprocess.STDOUT)
+        else:
+            print(f"---- {self.label} ended with {self.process.returncode} ----")
+        print(f"---- {self.label}'s stderr ----")
+        self.stderr.seek(0)
+        sys.stdout.flush()
+        sys.stdout.buffer.write(self.stderr.read())
+        sys.stdout.flush()
+
+
+class Desk:
+    def __init__(self):
+        self.xvfb = None
+        self.openbox = None
+        self.bus = None
+        self.programs = []
+
+    def start(self):
+        display = os.environ.get("ZORVIKI_TEST_DISPLAY", "")
+        if not display:
+            display = self._start_xvfb()
+        os.environ["DISPLAY"] = display
+        self._start_openbox()
+        self._start_bus()
+        global pyatspi, GLib
+        import pyatspi
+        from gi.repository import GLib
+        pyatspi.setTimeout(LIMIT_S * 1000, LIMIT_S * 1000)
+        pyatspi.Registry.registerEventListener(self._event, "object:state-changed:showing")
+        GLib.timeout_add(50, lambda: True)
+
+    def program(self, binary, label):
+        p = Program(self, binary, label)
+        self.programs.append(p)
+        return p
+
+    def _event(self, event):
+        try:
+            if (event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1):
+                pid = event.source.getApplication().get_process_id()
+                for p in self.programs:
+                    if p.process.pid == pid:
+                        p.notices.append(event.source.name)
+        except Exception:
+            pass  # a source that is gone by now
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        check(number, "Xvfb did not start")
+        return ":" + number
+
+    def _start_openbox(self):
+        self.openbox = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + LIMIT_S
+        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                 capture_output=True).stdout:
+            check(self.openbox.poll() is None, "openbox ended")
+            check(time.monotonic() < deadline, "openbox did not start")
+            time.sleep(0.05)
+
+    def _start_bus(self):
+        from gi.repository import Gio, GLib
+        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        deadline = time.monotonic() + LIMIT_S
+        while not session.call_sync(
+                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                Gio.DBusCallFlags.NONE, -1, None).unpack()[0]:
+            check(self.bus.poll() is None, "the accessibility bus launcher ended")
+            check(time.monotonic() < deadline, "the accessibility bus did not come up")
+            time.sleep(0.05)
+
+    def wait_for(self, condition, what, *watched):
+        """Runs the event loop until condition() gives something true, and returns that."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + LIMIT_S
+        while True:
+            for p in watched or self.programs:
+                check(p.alive(), f"{p.label} ended while waiting for {what}")
+            try:
+                result = condition()
+            except Exception:  # an element that went away between two calls
+                result = None
+            if result:
+                return result
+            check(time.monotonic() < deadline, f"timed out waiting for {what}")
+            context.iteration(True)
+
+    def activate(self, window, what, *watched):
+        """Makes an X window the active one, as a click on it would, and waits for the focus."""
+        subprocess.run(["xdotool", "windowactivate", "--sync", window],
+                       stderr=subprocess.DEVNULL)
+
+        def focused():
+            out = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True)
+            if out.stdout.strip() == window:
+                return True
+            subprocess.run(["xdotool", "windowactivate", window], stderr=subprocess.DEVNULL)
+            return False
+
+        self.wait_for(focused, f"{what} active", *watched)
+
+    def report(self):
+        for p in self.programs:
+            p.report()
+
+    def stop(self):
+        for process in [p.process for p in self.programs] + [self.bus, self.openbox, self.xvfb]:
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def has(acc, state):
+    return acc.getState().contains(getattr(pyatspi, "STATE_" + state.upper()))
+
+
+def dump(acc, depth=0):
+    states = [pyatspi.stateToString(s) for s in acc.getState().getStates()]
+    shown = ",".join(s for s in states if s in ("focused", "checked", "enabled", "showing"))
+    print("  " * depth + f"[{acc.getRoleName()}] {acc.name!r} {shown}")
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            dump(child, depth + 1)
+
+
+# ---- steps that several tests take ----
+
+def start_table(p):
+    """The names dialog at start-up by keys ("Играть !" with the fields empty), the announcer's
+    OK, and the fastest animation, so that a whole game takes seconds."""
+    dialog = p.desk.wait_for(lambda: p.window("Ввод имен игроков"), f"{p.label}'s names dialog")
+    p.keys("Ввод имен игроков", "Tab", "Tab", "Tab")
+    p.desk.wait_for(lambda: (f := focused(p, dialog)) and f.name == "Играть !",
+                    f"{p.label}: focus on Играть !")
+    p.keys("Ввод имен игроков", "space")
+    p.desk.wait_for(lambda: p.window("Передача хода"), f"{p.label}'s announcer")
+    p.keys("Передача хода", "Return")
+    p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s table")
+    p.keys("Зорвики", "alt+Cyrillic_o", "Cyrillic_a", "Cyrillic_es")
+    item = p.desk.wait_for(lambda: p.named("Сверхбыстрая", p.table()) or
+                           next((e for e in p.elements(p.table()) if e.name == "Сверхбыстрая"),
+                                None), f"{p.label}'s speed item")
+    p.desk.wait_for(lambda: has(item, "checked"), f"{p.label}: no animation delays")
+
+
+def focused(p, root):
+    return next((e for e in p.elements(root) if has(e, "focused")), None)
+
+
+def takes_keys(p):
+    """The table is active and a person there is to act: the hint's item is enabled."""
+    table = p.table()
+    item = next((e for e in p.elements(table) if e.name == "Подсказка"), None)
+    return has(table, "active") and item is not None and has(item, "enabled")
+
+
+def open_network_window(p):
+    p.keys("Зорвики", "alt+Cyrillic_i", "Cyrillic_es")
+    window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window")
+    p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Ваше имя",
+                    f"{p.label}: focus on the name")
+    return window
+
+
+def host_game(p, name):
+    """Creates a game; returns the invitation code the window shows."""
+    window = open_network_window(p)
+    p.type("Игра по сети", name)
+    p.keys("Игра по сети", "alt+Cyrillic_es")
+
+    def code():
+        for e in p.elements(window):
+            m = re.fullmatch(r"Код приглашения: ([2-9A-Z]{3}-[2-9A-Z]{3}-[2-9A-Z]{3})", e.name)
+            if m and e.getRole() == pyatspi.ROLE_LABEL:
+                return m.group(1)
+        return None
+
+    return p.desk.wait_for(code, f"{p.label}'s invitation code")
+
+
+def join_game(p, name, address, code):
+    window = open_network_window(p)
+    p.type("Игра по сети", name)
+    p.keys("Игра по сети", "alt+Cyrillic_pe")
+    p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Адрес компьютера друга",
+                    f"{p.label}: focus on the address")
+    p.type("Игра по сети", address)
+    p.keys("Игра по сети", "Return")
+    p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Код приглашения",
+                    f"{p.label}: focus on the code")
+    p.type("Игра по сети", code)
+    p.keys("Игра по сети", "Return")

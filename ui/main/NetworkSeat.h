@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Seat.h"
+
+#include "net/Codec.h"
+#include "net/Fault.h"
+#include "net/Match.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+class StatusHint;
+class TNetPlay;
+
+namespace game {
+class Game;
+struct Move;
+} // namespace game
+namespace net {
+class Link;
+class Listener;
+} // namespace net
+namespace reader {
+class Notice;
+}
+
+// The player on the other computer of a network game. It sets the game up from "Игра по сети",
+// plays the other side's actions through the table's own handlers, says in the status bar and to
+// a screen reader how the connection stands and whose turn it is, and carries the questions both
+// sides must agree on. Nothing of the network exists until its window is opened.
+class NetworkSeat : public QObject, public Seat, private net::Match::Table {
+    Q_OBJECT
+
+public:
+    // What the seat asks of the table window.
+    struct Hooks {
+        // Performs an action through the table's handlers, as a click would.
+        std::function<void(const game::Move&)> perform;
+        std::function<void()> mirror;
+        // Shows the turn announcer if the turn is this keyboard's.
+        std::function<void()> showAnnouncer;
+    };
+
+    NetworkSeat(game::Game& game, QWidget& table, StatusHint& status, reader::Notice& notice,
+                Hooks hooks);
+    ~NetworkSeat() override;
+
+    // The other side's turn; also a network game that has ended, whose table nobody plays on, and
+    // the wait for an answer to our question.
+    bool turn() const override;
+    // Follows the model after every mirror: the other side's waiting actions, the status bar.
+    void sync();
+
+    // "Игра по сети…".
+    void open();
+    // "&Новая" after its question. True when a network game takes it: the other side is asked.
+    // After a network game that has ended, the table is given back for a game of its own.
+    bool newGame();
+    // The program ends: the other side is told.
+    void leave();
+
+    // For the tests: the window, once opened, and the match once a guest is admitted.
+    TNetPlay* window() const;
+    const net::Match* match() const { return match_.get(); }
+
+private:
+    // net::Match::Table
+    bool atRest() const override;
+    void perform(const game::Move& move) override;
+
+    void host();
+    void join();
+    void admitted(net::Link* link);
+    void started();
+    void agreed(net::Message::Kind kind);
+    void asked(net::Message::Kind kind);
+    void declined(net::Message::Kind kind);
+    void ended(net::Fault fault, bool byPeer);
+    void askAgain();
+    // Starts the next game over the connection, both names known.
+    void begin(bool again);
+    // Gives the table back: no gate, the game's own dice, no network objects.
+    void stepAside();
+    void closeWindow();
+    void updateStatus();
+    void say(const QString& text);
+
+    game::Game& game_;
+    QWidget& table_;
+    StatusHint& status_;
+    reader::Notice& notice_;
+    Hooks hooks_;
+
+    QPointer<TNetPlay> window_;
+    QString name_; // this computer's player
+    std::unique_ptr<net::Listener> listener_;
+    QPointer<net::Link> joining_;
+    std::unique_ptr<net::Match> match_;
+    QString endedText_; // why the network game ended, while its table is held
+    QPointer<QMessageBox> question_;
+    QString shownStatus_;
+};
