@@ -297,7 +297,9 @@ struct Raw {
         } else {
             QObject::connect(&listener, &net::Listener::admitted,
                              [this, limits](net::Link* link) { local.join(link, limits); });
-            auto* link = new net::Link(*net::parseAddress(u"127.0.0.1"), kCode, fastLimits());
+            guestEnd =
+                std::make_unique<net::Link>(*net::parseAddress(u"127.0.0.1"), kCode, fastLimits());
+            net::Link* link = guestEnd.get();
             QObject::connect(link, &net::Link::admitted, [this, link] { take(link); });
         }
         EXPECT_TRUE(waitFor([this] { return raw != nullptr && local.match; }));
@@ -334,6 +336,7 @@ struct Raw {
 
     Computer local{"Честный"};
     net::Listener listener;
+    std::unique_ptr<net::Link> guestEnd; // the raw side's link when it is the guest
     net::Link* raw = nullptr;
     net::CommitmentRecord record;
     std::vector<Message> received;

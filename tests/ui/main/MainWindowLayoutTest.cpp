@@ -385,9 +385,10 @@ private slots:
             bool checked;
         } items[] = {
             {"N1", 0, "N3", "&Новая", "F2", false, false},
-            {"N1", 1, "N4", "", "", false, false},
-            {"N1", 2, "review", "&Разбор партии", "", false, false},
-            {"N1", 3, "N5", "&Выход", "", false, false},
+            {"N1", 1, "netgame", "Игра по &сети…", "", false, false},
+            {"N1", 2, "N4", "", "", false, false},
+            {"N1", 3, "review", "&Разбор партии", "", false, false},
+            {"N1", 4, "N5", "&Выход", "", false, false},
             {"N10", 0, "anim", "&Анимация", "", false, false},
             {"N10", 1, "comp", "&Компьютер", "", false, false},
             {"N10", 2, "zvuk", "&Звуки", "", true, true},
