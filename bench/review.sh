@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 build="${ZORVIKI_BUILD_DIR:-build/release}"
 
-cmake --preset release -B "$build" >/dev/null
+cmake --preset release -B "$build" -DZORVIKI_BENCH=ON >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target zorviki_reviewbench >/dev/null
 
 source scripts/xvfb.sh

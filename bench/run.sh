@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release preset and measures the game on a private Xvfb against a floor program (a bare
-# Qt window showing the splash picture) measured in the same run: start-up to the splash on the
-# screen, peak memory after a whole game with the music off and on, idle CPU at the table with the
-# music off and on, the animation timers and the slide of a die, and (bench/audio.sh) the latency of
-# a sound against a bare SDL device. Prints a Markdown table with the targets.
+# Builds the release preset with the benchmark programs and measures the game on a private Xvfb
+# against a floor program (a bare Qt window showing the splash picture) measured in the same run:
+# start-up to the splash on the screen, peak memory after a whole game with the music off and on,
+# idle CPU at the table with the music off and on, the animation timers and the slide of a die, and
+# (bench/audio.sh) the latency of a sound against a bare SDL device. Prints a Markdown table with
+# the targets.
 #
 # Environment: RUNS (start-up runs, 7), MEM_RUNS (3), IDLE_RUNS (1), IDLE_SECONDS (30),
 # ZORVIKI_BUILD_DIR (build/release), JOBS (nproc).
@@ -23,7 +24,7 @@ idle_runs="${IDLE_RUNS:-1}"
 idle_seconds="${IDLE_SECONDS:-30}"
 build="${ZORVIKI_BUILD_DIR:-build/release}"
 
-cmake --preset release -B "$build" >/dev/null
+cmake --preset release -B "$build" -DZORVIKI_BENCH=ON >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
 
 game="$build/app/zorviki"

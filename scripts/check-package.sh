@@ -7,24 +7,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+# Before the exit trap below, which stops the program and the X server whatever fails first.
+source "$root/scripts/xvfb.sh"
+source "$root/scripts/real-program.sh"
 
 id=io.github.zorviki.Zorviki
 jobs="${JOBS:-$(nproc)}"
-# The release preset's folder unless told otherwise (a private build folder, say).
-build="${ZORVIKI_BUILD_DIR:-build/release}"
+# The package preset's folder unless told otherwise (a private build folder, say).
+build="${ZORVIKI_BUILD_DIR:-build/package}"
 
-cmake --preset release -B "$build" >/dev/null
-# The release build must stay free of warnings too; the optimiser finds some the test build does
-# not. Only what is rebuilt now is seen, which on CI is everything.
-build_log="$(mktemp)"
-cmake --build "$build" -j"$jobs" 2>&1 | tee "$build_log"
-if grep -q 'warning:' "$build_log"; then
-    echo "FAIL: the release build warns:" >&2
-    grep 'warning:' "$build_log" >&2
-    rm -f "$build_log"
-    exit 1
-fi
-rm -f "$build_log"
+# The player's release build with warnings as errors: the optimiser finds some the test build
+# does not. A player's own build (the release preset) does not stop on them.
+cmake --preset package -B "$build" >/dev/null
+cmake --build "$build" -j"$jobs"
 rm -f "$build"/zorviki_*.deb
 (cd "$build" && cpack >/dev/null)
 debs=("$build"/zorviki_*.deb)
@@ -114,8 +109,6 @@ else
 fi
 echo "launcher: $launcher"
 
-source "$root/scripts/xvfb.sh"
-source "$root/scripts/real-program.sh"
 start_xvfb
 export DISPLAY=":${display_no}"
 

@@ -1,5 +1,5 @@
-// What a screen reader is told: the points with their Russian plural, the category boxes, the
-// dice of a throw and the computer's actions in the states it acts in.
+// What a screen reader is told: the points with their Russian plural, the category boxes, a die's
+// face, the dice of a throw and the computer's actions in the states it acts in.
 
 #include "ReaderTexts.h"
 
@@ -45,6 +45,15 @@ TEST(ReaderTexts, CategoryBoxSaysItsPointsAndWhetherItIsTicked) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reader::categoryBox(c.c, c.label, c.ticked).toStdString(), c.said) << c.said;
+    }
+}
+
+TEST(ReaderTexts, DieSaysItsFaceInWords) {
+    const char* const said[] = {"Кость 2: в стакане", "Кость 2: один",   "Кость 2: два",
+                                "Кость 2: три",       "Кость 2: четыре", "Кость 2: пять",
+                                "Кость 2: шесть"};
+    for (int face = 0; face <= 6; ++face) {
+        EXPECT_EQ(reader::die(2, face).toStdString(), said[face]) << face;
     }
 }
 

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "Confirmation.h"
+#include "ExitUnit.h"
 #include "ui_Ex2Unit.h"
 
 // "Выход из программы", asked from the names and the end-of-game dialogs. It leaves the music
 // alone: the tune is already stopped under those dialogs.
-class Texiter2 : public Confirmation {
+class Texiter2 : public ExitQuestion {
     Q_OBJECT
 
 public:
     explicit Texiter2(game::Game& game, QWidget* parent = nullptr);
 
 private:
-    void BitBtn1Click() override;
-    void yesClick() override;
-
     Ui::Texiter2 ui;
 };
 

@@ -6,18 +6,23 @@
 
 Texiter1* exiter1 = nullptr;
 
-Texiter1::Texiter1(game::Game& game, QWidget* parent) : Confirmation(game, Tune::Paused, parent) {
-    ui.setupUi(this);
-    ui.BitBtn1->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_no.png")));
-    ui.yes->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_yes.png")));
-    bind(ui.BitBtn1, ui.yes, ui.Dice6, ui.Label1);
+ExitQuestion::ExitQuestion(game::Game& game, Tune tune, QWidget* parent)
+    : Confirmation(game, tune, parent) {}
+
+void ExitQuestion::setGlyphs(QPushButton* no, QPushButton* yes) {
+    no->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_no.png")));
+    yes->setIcon(assets::glyphIcon(QStringLiteral(":/pictures/glyph_yes.png")));
 }
 
-void Texiter1::BitBtn1Click() {
+void ExitQuestion::BitBtn1Click() {
     done(QDialog::Rejected);
 }
 
 // exit(), not quit(): quit() would ask the main window to close, and it refuses.
-void Texiter1::yesClick() {
+void ExitQuestion::yesClick() {
     QCoreApplication::exit(0);
+}
+
+Texiter1::Texiter1(game::Game& game, QWidget* parent) : ExitQuestion(game, Tune::Paused, parent) {
+    setUp(ui);
 }

@@ -32,12 +32,7 @@ QColor playerColour(int player) {
 } // namespace
 
 Trazbor::Trazbor(const game::Game& game, QWidget* parent)
-    : ui::Form<QWidget>(parent,
-                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                            Qt::WindowCloseButtonHint,
-                        ui::Centring::FirstShowing),
-      game_(game) {
+    : ui::Form<QWidget>(parent, ui::kMinimiseAndClose, ui::Centring::FirstShowing), game_(game) {
     ui.setupUi(this);
     for (std::size_t c = 0; c < kWidths.size(); ++c) {
         ui.list->setColumnWidth(static_cast<int>(c), kWidths[c]);
@@ -47,7 +42,6 @@ Trazbor::Trazbor(const game::Game& game, QWidget* parent)
     connect(ui.chart, &ChanceChart::markerChosen, this, &Trazbor::chartMarkerChosen);
     connect(ui.list, &QTableWidget::itemSelectionChanged, this, &Trazbor::rowChosen);
     connect(ui.closeButton, &QPushButton::clicked, this, &QWidget::close);
-    razbor = this;
 }
 
 Trazbor::~Trazbor() {

@@ -70,11 +70,7 @@ public:
 } // namespace
 
 Tscoretable::Tscoretable(QWidget* parent)
-    : ui::Form<QWidget>(parent,
-                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                            Qt::WindowCloseButtonHint,
-                        ui::Centring::FirstShowing) {
+    : ui::Form<QWidget>(parent, ui::kMinimiseAndClose, ui::Centring::FirstShowing) {
     ui.setupUi(this);
     ui.table1->setItemDelegate(new CellDelegate(ui.table1));
 }

@@ -7,11 +7,7 @@
 Trulezzz* rulezzz = nullptr;
 
 Trulezzz::Trulezzz(QWidget* parent)
-    : ui::Form<QWidget>(parent,
-                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                            Qt::WindowCloseButtonHint,
-                        ui::Centring::FirstShowing) {
+    : ui::Form<QWidget>(parent, ui::kMinimiseAndClose, ui::Centring::FirstShowing) {
     ui.setupUi(this);
     QPalette palette = ui.Memo1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));

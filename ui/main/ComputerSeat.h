@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Seat.h"
+
 #include "game/ComputerPlayer.h"
 
 #include <QObject>
@@ -16,7 +18,7 @@ class Game;
 
 // The computer at player 2's seat: it decides through game::ComputerPlayer and acts through the
 // table's own handlers, one action per shot of its timer, after a pause a person can follow.
-class ComputerSeat : public QObject {
+class ComputerSeat : public QObject, public Seat {
     Q_OBJECT
 
 public:
@@ -26,7 +28,7 @@ public:
     ComputerSeat(const game::Game& game, const QWidget& table, Perform perform);
 
     // Player 2's turn in a game against the computer.
-    bool turn() const;
+    bool turn() const override;
     // Follows the model: armed at rest in the computer's turn, stopped otherwise.
     void sync();
     // The speed has changed: a pending action waits the new pause instead.

@@ -1,11 +1,17 @@
 #include "MainUnit.h"
 
 #include "Accessibility.h"
+#include "AccessibleNames.h"
+#include "FittedText.h"
+#include "Form.h"
 #include "PictureBox.h"
 #include "Placement.h"
 #include "ReaderTexts.h"
 #include "SplUnit.h"
+#include "StatusHint.h"
 #include "SubUnit.h"
+#include "TableKeys.h"
+#include "TableWidgets.h"
 
 #include "Enames.h"
 #include "ExitUnit.h"
@@ -17,23 +23,18 @@
 #include "ruofga.h"
 
 #include "assets/GrphUnit.h"
-#include "audio/SoundPlayer.h"
-#include "game/Hint.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QThread>
 
-#include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
 TForm1* Form1 = nullptr;
 
@@ -42,50 +43,22 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-// Captions and text boxes grow to the right with their texts, keeping the padding they have in
-// the window's definition.
-constexpr const char* kPadding = "designPadding";
-
-void rememberPadding(QLabel* label) {
-    label->ensurePolished();
-    const int advance = label->fontMetrics().horizontalAdvance(label->text());
-    label->setProperty(kPadding, label->width() - advance);
-}
-
-void setFittedText(QLabel* label, const QString& text) {
-    if (label->text() == text) {
-        return;
-    }
-    label->setText(text);
-    const int width =
-        label->fontMetrics().horizontalAdvance(text) + label->property(kPadding).toInt();
-    label->resize(width, label->height());
-}
-
 QString toQString(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-const char* const kFaceWords[] = {"один", "два", "три", "четыре", "пять", "шесть"};
-
-// Setting a name sends a change to screen readers, so only real changes are set.
-void setAccessibleNameIfNew(QWidget* widget, const QString& name) {
-    if (widget->accessibleName() != name) {
-        widget->setAccessibleName(name);
-    }
 }
 
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, ui::kMinimiseAndClose),
       game_(*this, dice ? std::move(dice) : std::make_unique<game::RandomDice>()) {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setUpWidgets();
-    openSoundPlayers();
+    widgets_ = std::make_unique<const TableWidgets>(ui);
+    notice_ = new reader::Notice(ui.centralwidget);
+    keys_ = std::make_unique<TableKeys>(*this, *widgets_, game_, input_);
+    hint_ = std::make_unique<StatusHint>(*this, input_, game_, *ui.hint, *ui.Panel1, *notice_);
+    setUpLabels();
     setUpTimers();
     connectControls();
 
@@ -94,7 +67,7 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     mirror();
 }
 
-void TForm1::setUpWidgets() {
+void TForm1::setUpLabels() {
     // The status bar is disabled, so that it takes no input, yet its texts are not greyed.
     for (QLabel* panel : {ui.Panel1, ui.Panel2, ui.Panel3}) {
         panel->ensurePolished();
@@ -103,38 +76,15 @@ void TForm1::setUpWidgets() {
                          QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
         panel->setPalette(palette);
     }
-
-    boxes_ = {{{ui.Zorvik1, ui.Bigstraight1, ui.Smallstraight1, ui.Fullhouse1, ui.FourOK1,
-                ui.Choice1, ui.Sixes1, ui.Fives1, ui.Fours1, ui.Threes1, ui.Deuces1, ui.Aces1},
-               {ui.Zorvik2, ui.BigStraight2, ui.SmallStraight2, ui.FullHouse2, ui.FourOK2,
-                ui.Choice2, ui.Sixes2, ui.Fives2, ui.Fours2, ui.Threes2, ui.Deuces2, ui.Aces2}}};
-    labels_ = {{{ui.PtsZorvik1, ui.PtsBigStraight1, ui.PtsSmallStraight1, ui.PtsFullHouse1,
-                 ui.PtsFourOK1, ui.PtsChoice1, ui.PtsSixes1, ui.PtsFives1, ui.PtsFours1,
-                 ui.PtsThrees1, ui.PtsDeuces1, ui.PtsAces1},
-                {ui.PtsZorvik2, ui.PtsBigStraight2, ui.PtsSmallStraight2, ui.PtsFullHouse2,
-                 ui.PtsFourOK2, ui.PtsChoice2, ui.PtsSixes2, ui.PtsFives2, ui.PtsFours2,
-                 ui.PtsThrees2, ui.PtsDeuces2, ui.PtsAces2}}};
-    dice_ = {ui.Dice1, ui.Dice2, ui.Dice3, ui.Dice4, ui.Dice5};
-    markers_ = {ui.Ico1, ui.Ico2, ui.Ico3};
-    names_ = {ui.PlayerOnesName, ui.PlayerTwosName};
-    notice_ = new reader::Notice(ui.centralwidget);
-
-    for (const auto& sheet : labels_) {
+    // The labels that grow with their texts.
+    for (const auto& sheet : widgets_->labels) {
         for (QLabel* label : sheet) {
-            rememberPadding(label);
+            ui::rememberPadding(label);
         }
     }
     for (QLabel* label : {ui.PtsSum1, ui.PtsSum2, ui.PlayerOnesName, ui.PlayerTwosName}) {
-        rememberPadding(label);
+        ui::rememberPadding(label);
     }
-}
-
-void TForm1::openSoundPlayers() {
-    // The window's sound players, opened in this order; a failure ends the start-up.
-    mplayer_ = std::make_unique<audio::SoundPlayer>("sound/druck.wav");
-    putplayer_ = std::make_unique<audio::SoundPlayer>("sound/Put.wav");
-    musplayer_ = std::make_unique<audio::SoundPlayer>("sound/SL.mid");
-    MediaPlayer1_ = std::make_unique<audio::SoundPlayer>("sound/type.wav");
 }
 
 void TForm1::setUpTimers() {
@@ -173,10 +123,7 @@ void TForm1::connectControls() {
           &TForm1::Deuces2Click, &TForm1::Aces2Click}}};
     for (std::size_t p = 0; p < handlers.size(); ++p) {
         for (std::size_t c = 0; c < handlers[p].size(); ++c) {
-            connect(boxes_[p][c], &QCheckBox::clicked, this, handlers[p][c]);
-            // Out of Qt's own tab chain, so that activating the window focuses no box by itself;
-            // the keys move the focus through focusNextPrevChild().
-            boxes_[p][c]->setFocusPolicy(Qt::ClickFocus);
+            connect(widgets_->boxes[p][c], &QCheckBox::clicked, this, handlers[p][c]);
         }
     }
 
@@ -196,19 +143,19 @@ void TForm1::connectControls() {
     connect(ui.muson, &QAction::triggered, this, &TForm1::musonClick);
     connect(ui.hint, &QAction::triggered, this, &TForm1::hintClick);
     connect(ui.review, &QAction::triggered, this, &TForm1::reviewClick);
-    connect(ui.N2, &QMenu::aboutToShow, this, &TForm1::refreshHint);
+    connect(ui.N2, &QMenu::aboutToShow, this, [this] { hint_->refreshItem(); });
 
-    // During the computer's turn the table takes no clicks or keys from a person.
-    ui.BeakerImage->installEventFilter(this);
-    for (PictureBox* die : dice_) {
-        die->installEventFilter(this);
+    // During another seat's turn the table takes no clicks or keys from a person.
+    input_.addSeat(computer_);
+    input_.guard(widgets_->cup);
+    for (PictureBox* die : widgets_->dice) {
+        input_.guard(die);
     }
-    for (const auto& sheet : boxes_) {
+    for (const auto& sheet : widgets_->boxes) {
         for (QCheckBox* box : sheet) {
-            box->installEventFilter(this);
+            input_.guard(box);
         }
     }
-    panelText_ = ui.Panel1->text();
 }
 
 TForm1::~TForm1() {
@@ -218,31 +165,36 @@ TForm1::~TForm1() {
 }
 
 QCheckBox* TForm1::categoryBox(int player, game::Category c) const {
-    return boxes_.at(static_cast<std::size_t>(player - 1)).at(static_cast<std::size_t>(index(c)));
+    return widgets_->box(player, c);
 }
 
 QLabel* TForm1::pointsLabel(int player, game::Category c) const {
-    return labels_.at(static_cast<std::size_t>(player - 1)).at(static_cast<std::size_t>(index(c)));
+    return widgets_->points(player, c);
 }
 
 PictureBox* TForm1::diceImage(int die) const {
-    return dice_.at(static_cast<std::size_t>(die - 1));
+    return widgets_->die(die);
 }
 
 PictureBox* TForm1::throwMarker(int marker) const {
-    return markers_.at(static_cast<std::size_t>(marker - 1));
+    return widgets_->marker(marker);
 }
 
 QLabel* TForm1::nameLabel(int player) const {
-    return names_.at(static_cast<std::size_t>(player - 1));
+    return widgets_->name(player);
 }
 
 QPixmap TForm1::faceBitmap(int face) const {
     return faceBitmaps_.at(static_cast<std::size_t>(face - 1)).copy();
 }
 
+// The first game starts from the table's first showing, in this order:
+//   1. setVisible (below) runs FormShow before the window is mapped;
+//   2. FormShow shows the start-up splash modally: Form2->exec();
+//   3. the splash, closing by itself or on a click, arms ooTimer1 (1 ms; connected in
+//      createWindows);
+//   4. ooTimer1Timer opens the names dialog over the table, and the names start the game.
 void TForm1::setVisible(bool visible) {
-    // The first showing runs FormShow, and with it the splash, before the window is mapped.
     if (visible && !shownOnce_) {
         shownOnce_ = true;
         ui::centreOnScreen(*this);
@@ -276,12 +228,12 @@ void TForm1::mirror() {
             box->setChecked(e.ticked);
             box->setEnabled(e.boxEnabled);
             QLabel* label = pointsLabel(p, c);
-            setFittedText(label, toQString(e.points));
+            ui::setFittedText(label, toQString(e.points));
             label->setEnabled(e.labelEnabled);
         }
-        setFittedText(p == 1 ? ui.PtsSum1 : ui.PtsSum2, toQString(game_.sumText(p)));
+        ui::setFittedText(widgets_->sum(p), toQString(game_.sumText(p)));
         QLabel* name = nameLabel(p);
-        setFittedText(name, toQString(game_.nameLabelText(p)));
+        ui::setFittedText(name, toQString(game_.nameLabelText(p)));
         name->setEnabled(game_.nameLabelEnabled(p));
     }
 
@@ -295,7 +247,7 @@ void TForm1::mirror() {
         const QPixmap picture = markerPlayer == 1   ? redMarker_.copy()
                                 : markerPlayer == 2 ? blueMarker_.copy()
                                                     : QPixmap();
-        for (PictureBox* marker : markers_) {
+        for (PictureBox* marker : widgets_->markers) {
             marker->setPixmap(picture);
         }
     }
@@ -314,102 +266,23 @@ void TForm1::mirror() {
     }
     cup->move(cup->x(), game_.cupTop());
 
-    mirrorAccessibleNames();
+    mirrorAccessibleNames(*widgets_, game_);
     mirrorMenu();
     syncTimers();
     computer_.sync();
-    refreshHint();
-}
-
-void TForm1::mirrorAccessibleNames() {
-    for (int d = 1; d <= game::kDiceCount; ++d) {
-        const int face = game_.diceOnTable()[static_cast<std::size_t>(d - 1)];
-        const QString shows =
-            face == 0 ? QStringLiteral("в стакане") : QString::fromUtf8(kFaceWords[face - 1]);
-        setAccessibleNameIfNew(diceImage(d), QStringLiteral("Кость %1: %2").arg(d).arg(shows));
-    }
-    // The strip too: after the last throw no marker is left to say so.
-    const QString left = QStringLiteral("Осталось бросков: %1").arg(game_.throwsLeft());
-    for (QWidget* marker : {ui.Ico1, ui.Ico2, ui.Ico3, ui.Image1}) {
-        setAccessibleNameIfNew(marker, left);
-    }
-    setAccessibleNameIfNew(ui.PtsSum1, QStringLiteral("Сумма: ") + toQString(game_.sumText(1)));
-    setAccessibleNameIfNew(ui.PtsSum2, QStringLiteral("Сумма: ") + toQString(game_.sumText(2)));
-    // A box's caption alone says nothing of the points in the label beside it.
-    for (int p = 1; p <= game::kPlayerCount; ++p) {
-        for (auto c : game::kAllCategories) {
-            const auto& e = game_.entry(p, c);
-            setAccessibleNameIfNew(categoryBox(p, c), reader::categoryBox(c, e.points, e.ticked));
-        }
-    }
-}
-
-bool TForm1::tableTakesInput() const {
-    // The turn announcer and the names dialog hold the window disabled; the computer's turn is
-    // its own.
-    return isEnabled() && !computerTurn();
-}
-
-void TForm1::moveBoxFocus(bool next) {
-    const int player = game_.currentPlayer();
-    std::vector<QCheckBox*> open;
-    for (auto c : game::kAllCategories) {
-        const auto& e = game_.entry(player, c);
-        if (e.boxEnabled && !e.ticked) {
-            open.push_back(categoryBox(player, c));
-        }
-    }
-    if (open.empty()) {
-        return;
-    }
-    const auto at = std::find(open.begin(), open.end(), focusWidget());
-    QCheckBox* target = open.front();
-    if (at != open.end() && next) {
-        target = std::next(at) == open.end() ? open.front() : *std::next(at);
-    } else if (at != open.end()) {
-        target = at == open.begin() ? open.back() : *std::prev(at);
-    }
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    hint_->refreshItem();
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
-    // Qt asks this too when the focused box or the whole table is disabled: a ticked box, the
-    // hand-over, the announcer at the start of every turn. The focus is then dropped, so that
-    // a turn starts with no box focused and a stray Space ticks nothing.
-    const QWidget* focused = focusWidget();
-    if (!tableTakesInput() || (focused != nullptr && !focused->isEnabled())) {
-        return false;
-    }
-    moveBoxFocus(next);
-    return true;
+    return keys_->focusNextPrevChild(next);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!plain || !tableTakesInput()) {
-        QMainWindow::keyPressEvent(event);
+    if (keys_->keyPress(event)) {
+        event->accept();
         return;
     }
-    // A held key acts once, as a held mouse button does: its repeats would throw again or take
-    // back a die that has just landed.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!event->isAutoRepeat()) {
-            ui.BeakerImage->click();
-        }
-    } else if (key >= Qt::Key_1 && key <= Qt::Key_5) {
-        if (!event->isAutoRepeat()) {
-            diceImage(key - Qt::Key_1 + 1)->click();
-        }
-    } else if (key == Qt::Key_Up || key == Qt::Key_Left) {
-        moveBoxFocus(false);
-    } else if (key == Qt::Key_Down || key == Qt::Key_Right) {
-        moveBoxFocus(true);
-    } else {
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::mirrorDie(int die) {
@@ -459,42 +332,12 @@ void TForm1::syncTimers() {
     }
 }
 
-audio::SoundPlayer& TForm1::soundPlayer(game::Sound which) {
-    switch (which) {
-    case game::Sound::mplayer:
-        return *mplayer_;
-    case game::Sound::putplayer:
-        return *putplayer_;
-    case game::Sound::musplayer:
-        return *musplayer_;
-    case game::Sound::MediaPlayer1:
-        return *MediaPlayer1_;
-    case game::Sound::fanfare:
-        break;
-    }
-    return *fanfare_;
-}
-
 void TForm1::sound(game::Sound which, game::SoundOp op) {
-    audio::SoundPlayer& p = soundPlayer(which);
-    switch (op) {
-    case game::SoundOp::play:
-        p.play();
-        break;
-    case game::SoundOp::stop:
-        p.stop();
-        break;
-    case game::SoundOp::rewind:
-        p.rewind();
-        break;
-    case game::SoundOp::togglePause:
-        p.togglePause();
-        break;
-    }
+    sounds_.apply(which, op);
 }
 
 bool TForm1::musicAtEnd() {
-    return musplayer_->position() == musplayer_->length();
+    return sounds_.musicAtEnd();
 }
 
 void TForm1::dieLanded(int die) {
@@ -519,8 +362,8 @@ void TForm1::prepareAnnouncer(int player) {
 
 void TForm1::showAnnouncer() {
     mirror();
-    // The computer's turn starts on its own, without the announcer.
-    if (!computerTurn()) {
+    // Another seat's turn starts on its own, without the announcer.
+    if (!input_.otherSeatsTurn()) {
         announcer->show();
     }
 }
@@ -531,7 +374,7 @@ void TForm1::runWinnerDialog() {
 }
 
 void TForm1::BeakerImageClick() {
-    clearHint();
+    hint_->clearAdvice();
     game_.beakerClick();
     mirror();
 }
@@ -551,13 +394,13 @@ void TForm1::novoTimer() {
 }
 
 void TForm1::diceClick(int die) {
-    clearHint();
+    hint_->clearAdvice();
     game_.diceClick(die);
     mirror();
 }
 
 void TForm1::categoryClick(int player, game::Category c) {
-    clearHint();
+    hint_->clearAdvice();
     game_.setTicked(player, c, true);
     mirror();
 }
@@ -605,7 +448,7 @@ void TForm1::N3Click() {
         return;
     }
     game_.newGameReset();
-    clearHint();
+    hint_->clearAdvice();
     mirror();
     enternames->exec();
     prepareAnnouncer(1);
@@ -635,7 +478,7 @@ void TForm1::N9Click() {
 void TForm1::reviewClick() {
     // Made at its first use: nothing of it at start-up. A child window, gone with the table.
     if (razbor == nullptr) {
-        new Trazbor(game_, this);
+        razbor = new Trazbor(game_, this);
     }
     razbor->refresh();
     razbor->show();
@@ -651,15 +494,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // The program ends only through "&Да" in the exit confirmation, which ends the event loop.
     event->ignore();
     exiter1->exec();
-}
-
-bool TForm1::computerTurn() const {
-    return computer_.turn();
-}
-
-bool TForm1::personToAct() const {
-    return isVisible() && tableTakesInput() && QApplication::activeModalWidget() == nullptr &&
-           !game_.gameOver() && !game_.throwerRunning() && !game_.novoRunning();
 }
 
 void TForm1::performComputerAction(const game::Action& action) {
@@ -679,28 +513,14 @@ void TForm1::performComputerAction(const game::Action& action) {
     }
 }
 
-void TForm1::refreshHint() {
-    ui.hint->setEnabled(personToAct());
-}
-
 void TForm1::hintClick() {
-    if (!personToAct()) {
-        return;
-    }
-    ui.Panel1->setText(QString::fromStdString(game::hintText(game_)));
-    notice_->say(ui.Panel1->text());
-}
-
-void TForm1::clearHint() {
-    if (ui.Panel1->text() != panelText_) {
-        ui.Panel1->setText(panelText_);
-    }
+    hint_->showAdvice();
 }
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
-        refreshHint();
+        hint_->refreshItem();
     }
     return handled;
 }
@@ -708,23 +528,6 @@ bool TForm1::event(QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        refreshHint();
+        hint_->refreshItem();
     }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (computerTurn()) {
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -3,6 +3,8 @@
 #include "ui_MainUnit.h"
 
 #include "ComputerSeat.h"
+#include "InputGate.h"
+#include "SoundRouter.h"
 
 #include "game/Game.h"
 
@@ -18,10 +20,10 @@ class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class PictureBox;
+class StatusHint;
+class TableKeys;
+struct TableWidgets;
 
-namespace audio {
-class SoundPlayer;
-}
 namespace reader {
 class Notice;
 }
@@ -48,9 +50,9 @@ public:
     PictureBox* throwMarker(int marker) const;
     QLabel* nameLabel(int player) const;
     // The sound player behind each of the model's players.
-    audio::SoundPlayer& soundPlayer(game::Sound which);
+    audio::SoundPlayer& soundPlayer(game::Sound which) { return sounds_.player(which); }
     // The fanfare is the end-of-game dialog's own player.
-    void setFanfarePlayer(audio::SoundPlayer& player) { fanfare_ = &player; }
+    void setFanfarePlayer(audio::SoundPlayer& player) { sounds_.setFanfare(player); }
 
     QTimer Thrower;
     QTimer novo;
@@ -61,9 +63,10 @@ public:
     ComputerSeat& computer() { return computer_; }
 
     // Player 2's turn in a game against the computer: the table takes no input from a person.
-    bool computerTurn() const;
-    // A person is to act at the table: no dialog, no animation, not the computer's turn.
-    bool personToAct() const;
+    bool computerTurn() const { return computer_.turn(); }
+    // Whether the person at this keyboard may act; the computer's seat is in it, and any other
+    // seat played from elsewhere goes in too.
+    InputGate& inputGate() { return input_; }
 
     // game::View
     void sound(game::Sound player, game::SoundOp op) override;
@@ -76,10 +79,6 @@ public:
     void runWinnerDialog() override;
 
     void setVisible(bool visible) override;
-
-    // Whether the keys at the table act now. The one place that takes them away, as a player
-    // who is not at the keyboard would.
-    bool tableTakesInput() const;
 
     // Handlers.
     void BeakerImageClick();
@@ -140,13 +139,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The constructor's steps: the widget tables and the status bar, the sound players, the
-    // timers, the handlers of the controls and the menu.
-    void setUpWidgets();
-    void openSoundPlayers();
+    // The constructor's steps: the status bar and the labels, the timers, the handlers of the
+    // controls and the menu.
+    void setUpLabels();
     void setUpTimers();
     void connectControls();
 
@@ -159,25 +156,20 @@ private:
     void syncTimers();
     void mirrorDie(int die);
     void mirrorMenu();
-    void mirrorAccessibleNames();
-    void moveBoxFocus(bool next);
     // The computer's actions, through the same handlers as a person's.
     void performComputerAction(const game::Action& action);
-    void refreshHint();
-    void clearHint();
 
+    SoundRouter sounds_;
     game::Game game_;
     bool shownOnce_ = false;
     ComputerSeat computer_{game_, *this,
                            [this](const game::Action& action) { performComputerAction(action); }};
-    QString panelText_; // the status bar's first panel's own text, shown again after a hint
+    InputGate input_{*this};
     reader::Notice* notice_ = nullptr; // what a screen reader is told without a focus change
-
-    std::unique_ptr<audio::SoundPlayer> mplayer_;
-    std::unique_ptr<audio::SoundPlayer> putplayer_;
-    std::unique_ptr<audio::SoundPlayer> musplayer_;
-    std::unique_ptr<audio::SoundPlayer> MediaPlayer1_;
-    audio::SoundPlayer* fanfare_ = nullptr;
+    // Made once the form is set up: they hold its widgets.
+    std::unique_ptr<const TableWidgets> widgets_;
+    std::unique_ptr<TableKeys> keys_;
+    std::unique_ptr<StatusHint> hint_;
 
     // Pictures taken from the picture holder at the first showing.
     std::array<QPixmap, 6> faceBitmaps_;
@@ -189,12 +181,6 @@ private:
     std::array<int, game::kDiceCount> shownFace_{};
     int shownCupFrame_ = 1;
     int shownMarkerPlayer_ = 0;
-
-    std::array<std::array<QCheckBox*, game::kCategoryCount>, game::kPlayerCount> boxes_{};
-    std::array<std::array<QLabel*, game::kCategoryCount>, game::kPlayerCount> labels_{};
-    std::array<PictureBox*, game::kDiceCount> dice_{};
-    std::array<PictureBox*, game::kThrowsPerTurn> markers_{};
-    std::array<QLabel*, game::kPlayerCount> names_{};
 };
 
 extern TForm1* Form1;

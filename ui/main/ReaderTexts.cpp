@@ -55,6 +55,21 @@ QString categoryBox(game::Category c, const std::string& labelText, bool ticked)
     return text + points(labelText);
 }
 
+QString die(int die, int face) {
+    static const char* const kFaceWords[] = {"один", "два", "три", "четыре", "пять", "шесть"};
+    const QString shows =
+        face == 0 ? QStringLiteral("в стакане") : QString::fromUtf8(kFaceWords[face - 1]);
+    return QStringLiteral("Кость %1: %2").arg(die).arg(shows);
+}
+
+QString throwsLeft(int n) {
+    return QStringLiteral("Осталось бросков: %1").arg(n);
+}
+
+QString sum(const std::string& sumText) {
+    return QStringLiteral("Сумма: ") + QString::fromStdString(sumText);
+}
+
 QString thrown(const game::Dice& dice) {
     QStringList faces;
     for (const auto face : dice) {

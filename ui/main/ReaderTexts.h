@@ -16,6 +16,12 @@ QString points(int n);
 QString points(const std::string& labelText);
 // A category box: "Малый стрейт, 25 очков"; "Выбор, отмечено, 24 очка" once it is ticked.
 QString categoryBox(game::Category c, const std::string& labelText, bool ticked);
+// A die by its position and face: "Кость 3: пять"; face 0, a die in the cup: "Кость 3: в стакане".
+QString die(int die, int face);
+// What the markers and their strip say: "Осталось бросков: 2".
+QString throwsLeft(int n);
+// A player's total, from its label's text: "Сумма: 42".
+QString sum(const std::string& sumText);
 // The dice of a throw that has landed, by position: "Выпало: 2, 2, 5, 5, 6".
 QString thrown(const game::Dice& dice);
 // What the computer does with `action` in this state, said before it acts; empty for an action

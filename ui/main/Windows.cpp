@@ -41,6 +41,7 @@ void connectToTable() {
             }
         },
         Qt::DirectConnection);
+    // The first game's names come after the start-up splash (see TForm1::setVisible).
     QObject::connect(Form2, &TForm2::startupSplashClosed, &Form1->ooTimer1,
                      qOverload<>(&QTimer::start), Qt::DirectConnection);
     Form1->setFanfarePlayer(Winner->fanfarePlayer());

@@ -10,6 +10,12 @@
 
 namespace ui {
 
+// A window of its own with a title, a system menu and the minimise and close boxes. No maximise
+// box: every window has a fixed size.
+inline constexpr Qt::WindowFlags kMinimiseAndClose =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 // Whether a window is centred at every showing, or only at its first and afterwards comes back
 // where it was hidden.
 enum class Centring : std::uint8_t { EveryShowing, FirstShowing };
