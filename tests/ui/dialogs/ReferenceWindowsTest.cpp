@@ -236,12 +236,20 @@ private slots:
     // Enter closes the box (its default button is "Играть !"); Escape does not.
     void aboutBoxClosesByItsButtonOnly() {
         bool openAfterEscape = false;
+        bool focused = false;
         fixture::onModal(aboutbox1, [&](QWidget*) {
+            // On the X server the box has a focus widget only once the window manager activated it.
+            focused = QTest::qWaitFor([] { return aboutbox1->focusWidget() != nullptr; });
+            if (!focused) {
+                aboutbox1->done(0);
+                return;
+            }
             QTest::keyClick(aboutbox1->focusWidget(), Qt::Key_Escape);
             openAfterEscape = aboutbox1->isVisible();
             QTest::keyClick(aboutbox1->focusWidget(), Qt::Key_Return);
         });
         aboutbox1->exec();
+        QVERIFY(focused);
         QVERIFY(openAfterEscape);
         QVERIFY(!aboutbox1->isVisible());
     }
