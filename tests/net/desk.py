@@ -324,10 +324,12 @@ def start_table(p):
     p.desk.wait_for(lambda: p.window("Передача хода"), f"{p.label}'s announcer")
     p.keys("Передача хода", "Return")
     p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s table")
-    p.keys("Зорвики", "alt+Cyrillic_o", "Cyrillic_a", "Cyrillic_es")
-    item = p.desk.wait_for(lambda: p.named("Сверхбыстрая", p.table()) or
-                           next((e for e in p.elements(p.table()) if e.name == "Сверхбыстрая"),
-                                None), f"{p.label}'s speed item")
+    # The speed is set-up, not under test: the item's own action, since keys typed into a menu
+    # that is still opening can go to the menu bar instead.
+    item = p.desk.wait_for(lambda: next((e for e in p.elements(p.table())
+                                         if e.name == "Сверхбыстрая"), None),
+                           f"{p.label}'s speed item")
+    item.queryAction().doAction(0)
     p.desk.wait_for(lambda: has(item, "checked"), f"{p.label}: no animation delays")
 
 
