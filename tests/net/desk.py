@@ -23,6 +23,9 @@ CAPTIONS = ["Зорвик", "Большой стрейт", "Малый стре�
 
 _STAGE = "ZORVIKI_DESK_STAGE"
 
+# The letters of the program's "&" keys.
+MNEMONICS = "авдезиклмнопрсту"
+
 
 class Failure(Exception):
     pass
@@ -148,14 +151,17 @@ class Program:
         """Activates this program's window `title` and types the keys into it."""
         w = self.desk.wait_for(lambda: self.x_window(title), f"{self.label}'s window {title}",
                                self)
-        self.desk.activate(w, f"{self.label}'s {title}", self)
         for key in keys:
+            # Each key again: a window that opens meanwhile takes the focus.
+            self.desk.activate(w, f"{self.label}'s {title}", self,
+                               accessible=lambda: self.window(title))
             subprocess.run(["xdotool", "key", key], check=True)
 
     def type(self, title, text):
         w = self.desk.wait_for(lambda: self.x_window(title), f"{self.label}'s window {title}",
                                self)
-        self.desk.activate(w, f"{self.label}'s {title}", self)
+        self.desk.activate(w, f"{self.label}'s {title}", self,
+                           accessible=lambda: self.window(title))
         subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
     def report(self):
@@ -194,6 +200,7 @@ class Desk:
         if not display:
             display = self._start_xvfb()
         os.environ["DISPLAY"] = display
+        map_cyrillic()
         self._start_openbox()
         self._start_bus()
         global pyatspi, GLib
@@ -268,19 +275,28 @@ class Desk:
             check(time.monotonic() < deadline, f"timed out waiting for {what}")
             context.iteration(True)
 
-    def activate(self, window, what, *watched):
-        """Makes an X window the active one, as a click on it would, and waits for the focus."""
-        subprocess.run(["xdotool", "windowactivate", "--sync", window],
-                       stderr=subprocess.DEVNULL)
-
+    def activate(self, window, what, *watched, accessible=None):
+        """Makes an X window the active one, as a click on it would, and waits for the focus. A
+        window that has it is left alone: activating it again would close its open menu."""
         def focused():
             out = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True)
-            if out.stdout.strip() == window:
-                return True
-            subprocess.run(["xdotool", "windowactivate", window], stderr=subprocess.DEVNULL)
-            return False
+            return out.stdout.strip() == window
 
-        self.wait_for(focused, f"{what} active", *watched)
+        if not focused():
+            subprocess.run(["xdotool", "windowactivate", "--sync", window],
+                           stderr=subprocess.DEVNULL)
+
+            def activated():
+                if focused():
+                    return True
+                subprocess.run(["xdotool", "windowactivate", window], stderr=subprocess.DEVNULL)
+                return False
+
+            self.wait_for(activated, f"{what} active", *watched)
+        # Qt takes keys only once it has handled the focus itself: before that they are lost.
+        if accessible is not None:
+            self.wait_for(lambda: has(accessible(), "active"), f"{what} active in the program",
+                          *watched)
 
     def report(self):
         for p in self.programs:
@@ -295,6 +311,45 @@ class Desk:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+
+
+def map_cyrillic():
+    """Puts the letters of the program's "&" keys into the X server's keymap, on keycodes it leaves
+    empty. A keysym missing from the map makes xdotool rebind a spare keycode for each key and bind
+    it back, and a program reading the key after the next rebinding sees another letter; under
+    load that lost menu keys."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                        ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+    for name in ("XSync", "XCloseDisplay", "XFree"):
+        getattr(x11, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if name == "XSync"
+                                                            else [])
+    display = x11.XOpenDisplay(None)
+    check(display, "no X display for the keymap")
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    per = ctypes.c_int()
+    current = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    empty = [low.value + i for i in range(count) if low.value + i > 8
+             and all(current[i * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(current)
+    # X's Cyrillic keysyms follow the KOI8-R order; a capital is 0x20 above its small letter.
+    koi8 = "юабцдефгхийклмнопярстужвьызшэщчъ"
+    letters = [0x6c0 + koi8.index(c) for c in MNEMONICS]
+    check(len(empty) >= len(letters), "no room in the keymap for the Russian letters")
+    for keycode, small in zip(empty, letters):
+        x11.XChangeKeyboardMapping(display, keycode, 2, (ctypes.c_ulong * 2)(small, small + 0x20), 1)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
 
 
 def has(acc, state):
@@ -312,6 +367,15 @@ def dump(acc, depth=0):
 
 
 # ---- steps that several tests take ----
+
+def start_tables(*programs):
+    """start_table for programs started together, once each shows its names dialog: a dialog that
+    comes up later would take the keys typed into another."""
+    for p in programs:
+        p.desk.wait_for(lambda: p.window("Ввод имен игроков"), f"{p.label}'s names dialog")
+    for p in programs:
+        start_table(p)
+
 
 def start_table(p):
     """The names dialog at start-up by keys ("Играть !" with the fields empty), the announcer's
@@ -345,7 +409,9 @@ def takes_keys(p):
 
 
 def open_network_window(p):
-    p.keys("Зорвики", "alt+Cyrillic_i", "Cyrillic_es")
+    p.keys("Зорвики", "alt+Cyrillic_i")
+    p.desk.wait_for(lambda: p.named("Игра по сети…", p.table()), f"{p.label}'s game menu")
+    p.keys("Зорвики", "Cyrillic_es")
     window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window")
     p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Ваше имя",
                     f"{p.label}: focus on the name")

@@ -32,11 +32,13 @@ def turn(mover, other, number):
     if number % 2 == 0:
         mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
         start = len(mover.notices)
-        mover.keys("Зорвики", "1", "Return")
+        mover.keys("Зорвики", "1")
+        notice_after(other, seen, r"Соперник вернул кость 1", "the other side's return")
+        mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
+        mover.keys("Зорвики", "Return")
         again = notice_after(mover, start, r"Выпало: .*", "the second throw")
         check(again.split(", ")[1:] == first.split(", ")[1:],
               f"the dice kept changed: {first} -> {again}")
-        notice_after(other, seen, r"Соперник вернул кость 1", "the other side's return")
     mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
     player = 1 if mover.label == "host" else 2
     box = mover.open_box(player)
@@ -52,8 +54,7 @@ def main(d):
     binary, address = sys.argv[1], sys.argv[2]
     host = d.program(binary, "host")
     guest = d.program(binary, "guest")
-    for p in (host, guest):
-        desk.start_table(p)
+    desk.start_tables(host, guest)
 
     code = desk.host_game(host, "anna")
     desk.join_game(guest, "boris", address, code)
