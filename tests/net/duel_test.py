@@ -33,12 +33,15 @@ def turn(mover, other, number):
         mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
         start = len(mover.notices)
         mover.keys("Зорвики", "1")
-        notice_after(other, seen, r"Соперник вернул кость 1", "the other side's return")
-        mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
+        mover.desk.wait_for(lambda: any(e.name == "Кость 1: в стакане"
+                                        for e in mover.elements(mover.table())) and
+                            desk.takes_keys(mover), f"{mover.label}: die 1 back in the cup")
         mover.keys("Зорвики", "Return")
         again = notice_after(mover, start, r"Выпало: .*", "the second throw")
         check(again.split(", ")[1:] == first.split(", ")[1:],
               f"the dice kept changed: {first} -> {again}")
+        # The return is told with the throw that follows it, as the computer's is.
+        notice_after(other, seen, r"Соперник вернул кость 1", "the other side's return")
     mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
     player = 1 if mover.label == "host" else 2
     box = mover.open_box(player)
