@@ -409,7 +409,12 @@ def takes_keys(p):
 
 
 def open_network_window(p):
-    p.keys("Зорвики", "alt+Cyrillic_i")
+    # Alt alone, then the letters, each once the menu shows what it opened: Alt with the letter
+    # at once sometimes lost the letter under load.
+    menu_bar = next(e for e in p.elements(p.table()) if e.getRole() == pyatspi.ROLE_MENU_BAR)
+    p.keys("Зорвики", "alt")
+    p.desk.wait_for(lambda: has(menu_bar, "focused"), f"{p.label}'s menu bar")
+    p.keys("Зорвики", "Cyrillic_i")
     p.desk.wait_for(lambda: p.named("Игра по сети…", p.table()), f"{p.label}'s game menu")
     p.keys("Зорвики", "Cyrillic_es")
     window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window")
