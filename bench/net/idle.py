@@ -53,14 +53,14 @@ def idle_percent(programs):
 def main(d):
     binary = sys.argv[1]
     host = d.program(binary, "host")
-    desk.confirm_names(host)
+    desk.start_table(host)
     [alone] = idle_percent([host])
 
     code = desk.host_game(host, "anna")
     [hosting] = idle_percent([host])
 
     guest = d.program(binary, "guest")
-    desk.confirm_names(guest)
+    desk.start_table(guest)
     desk.join_game(guest, "boris", "127.0.0.1", code)
     d.wait_for(lambda: host.window("Передача хода"), "the host's announcer")
     d.wait_for(lambda: guest.status() == "Связь с ANNA — ходит ANNA", "the guest's status bar")
