@@ -196,9 +196,8 @@ class Desk:
         self.programs = []
 
     def start(self):
-        display = os.environ.get("ZORVIKI_TEST_DISPLAY", "")
-        if not display:
-            display = self._start_xvfb()
+        # An X server of its own, also inside the suite: the desk binds letters in its keymap.
+        display = self._start_xvfb()
         os.environ["DISPLAY"] = display
         map_cyrillic()
         self._start_openbox()
