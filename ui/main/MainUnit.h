@@ -72,7 +72,6 @@ public:
     // seat played from elsewhere goes in too.
     InputGate& inputGate() { return input_; }
     // The player on another computer, in a network game.
-    NetworkSeat& network() { return *network_; }
 
     // game::View
     void sound(game::Sound player, game::SoundOp op) override;

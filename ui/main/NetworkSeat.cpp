@@ -64,10 +64,6 @@ NetworkSeat::NetworkSeat(game::Game& game, QWidget& table, StatusHint& status,
 
 NetworkSeat::~NetworkSeat() = default;
 
-TNetPlay* NetworkSeat::window() const {
-    return window_;
-}
-
 bool NetworkSeat::turn() const {
     if (!match_) {
         return false;

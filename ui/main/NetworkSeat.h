@@ -65,10 +65,6 @@ public:
     // The program ends: the other side is told.
     void leave();
 
-    // For the tests: the window, once opened, and the match once a guest is admitted.
-    TNetPlay* window() const;
-    const net::Match* match() const { return match_.get(); }
-
 private:
     // net::Match::Table
     bool atRest() const override;
