@@ -125,7 +125,9 @@ void NetworkSeat::host() {
     connect(listener_.get(), &net::Listener::admitted, this, &NetworkSeat::admitted);
     connect(listener_.get(), &net::Listener::refused, this,
             [this](const QHostAddress& address, net::Fault reason) {
-                if (window_ != nullptr && window_->isVisible() && !match_) {
+                // While this host waits: a game kept for review from before is no reason to
+                // keep quiet.
+                if (window_ != nullptr && window_->isVisible() && listener_ && !listener_->busy()) {
                     window_->showStatus(QStringLiteral("%1 (%2). Ждём соперника дальше…")
                                             .arg(net::faultText(reason), address.toString()));
                 }
