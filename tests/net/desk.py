@@ -72,6 +72,8 @@ class Program:
         self.label = label
         self.stderr = tempfile.TemporaryFile()
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LSAN_OPTIONS="suppressions=" + os.path.join(os.path.dirname(
+                       os.path.abspath(__file__)), "lsan.supp"),
                    SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
         self.process = subprocess.Popen([binary], env=env, stderr=self.stderr)
         self.notices = []  # the texts of the notifications it showed, in order
@@ -164,6 +166,33 @@ class Program:
                            accessible=lambda: self.window(title))
         subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
+    def menu(self, letter):
+        """Chooses an item of the menu "Игра" by its letter (an X keysym). Alt alone, then the
+        letters, each once the menu shows what it opened: Alt with the letter at once sometimes
+        lost the letter under load."""
+        bar = next(e for e in self.elements(self.table()) if e.getRole() == pyatspi.ROLE_MENU_BAR)
+        self.keys("Зорвики", "alt")
+        self.desk.wait_for(lambda: has(bar, "focused"), f"{self.label}'s menu bar", self)
+        self.keys("Зорвики", "Cyrillic_i")
+        self.desk.wait_for(lambda: self.named("Игра по сети…", self.table()),
+                           f"{self.label}'s game menu", self)
+        self.keys("Зорвики", letter)
+
+    def press(self, title, button):
+        """Moves the focus in the window `title` to `button` by Tab, and presses it by the space
+        bar, which acts on its release: a program that ends on the key leaves no key behind."""
+        window = self.desk.wait_for(lambda: self.window(title), f"{self.label}'s {title}", self)
+        for _ in range(8):
+            now = self.desk.wait_for(lambda: focused(self, window), f"{self.label}: a focus",
+                                     self)
+            if now.name == button:
+                self.keys(title, "space")
+                return
+            self.keys(title, "Tab")
+            self.desk.wait_for(lambda: (f := focused(self, window)) and f != now,
+                               f"{self.label}: the focus moved on from {now.name}", self)
+        raise Failure(f"{self.label}: no button {button} in {title}")
+
     def report(self):
         print(f"==== {self.label} (pid {self.process.pid})")
         try:
@@ -196,6 +225,10 @@ class Desk:
         self.programs = []
 
     def start(self):
+        # The accessibility bus's socket is named after the display, in this folder: desks in
+        # other network namespaces on the same display number would share it.
+        self.runtime = tempfile.TemporaryDirectory()
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime.name
         # An X server of its own, also inside the suite: the desk binds letters in its keymap.
         display = self._start_xvfb()
         os.environ["DISPLAY"] = display
@@ -377,16 +410,9 @@ def start_tables(*programs):
 
 
 def start_table(p):
-    """The names dialog at start-up by keys ("Играть !" with the fields empty), the announcer's
-    OK, and the fastest animation, so that a whole game takes seconds."""
-    dialog = p.desk.wait_for(lambda: p.window("Ввод имен игроков"), f"{p.label}'s names dialog")
-    p.keys("Ввод имен игроков", "Tab", "Tab", "Tab")
-    p.desk.wait_for(lambda: (f := focused(p, dialog)) and f.name == "Играть !",
-                    f"{p.label}: focus on Играть !")
-    p.keys("Ввод имен игроков", "space")
-    p.desk.wait_for(lambda: p.window("Передача хода"), f"{p.label}'s announcer")
-    p.keys("Передача хода", "Return")
-    p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s table")
+    """The names dialog at start-up, and the fastest animation, so that a whole game takes
+    seconds."""
+    confirm_names(p)
     # The speed is set-up, not under test: the item's own action, since keys typed into a menu
     # that is still opening can go to the menu bar instead.
     item = p.desk.wait_for(lambda: next((e for e in p.elements(p.table())
@@ -394,6 +420,20 @@ def start_table(p):
                            f"{p.label}'s speed item")
     item.queryAction().doAction(0)
     p.desk.wait_for(lambda: has(item, "checked"), f"{p.label}: no animation delays")
+
+
+def confirm_names(p):
+    """The names dialog by keys ("Играть !" with the fields as they are) and the announcer's OK:
+    the table waits for player 1's throw."""
+    dialog = p.desk.wait_for(lambda: p.window("Ввод имен игроков"), f"{p.label}'s names dialog",
+                             p)
+    p.keys("Ввод имен игроков", "Tab", "Tab", "Tab")
+    p.desk.wait_for(lambda: (f := focused(p, dialog)) and f.name == "Играть !",
+                    f"{p.label}: focus on Играть !", p)
+    p.keys("Ввод имен игроков", "space")
+    p.desk.wait_for(lambda: p.window("Передача хода"), f"{p.label}'s announcer", p)
+    p.keys("Передача хода", "Return")
+    p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s table", p)
 
 
 def focused(p, root):
@@ -408,14 +448,7 @@ def takes_keys(p):
 
 
 def open_network_window(p):
-    # Alt alone, then the letters, each once the menu shows what it opened: Alt with the letter
-    # at once sometimes lost the letter under load.
-    menu_bar = next(e for e in p.elements(p.table()) if e.getRole() == pyatspi.ROLE_MENU_BAR)
-    p.keys("Зорвики", "alt")
-    p.desk.wait_for(lambda: has(menu_bar, "focused"), f"{p.label}'s menu bar")
-    p.keys("Зорвики", "Cyrillic_i")
-    p.desk.wait_for(lambda: p.named("Игра по сети…", p.table()), f"{p.label}'s game menu")
-    p.keys("Зорвики", "Cyrillic_es")
+    p.menu("Cyrillic_es")
     window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window")
     p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Ваше имя",
                     f"{p.label}: focus on the name")
@@ -431,7 +464,8 @@ def host_game(p, name):
     def code():
         for e in p.elements(window):
             m = re.fullmatch(r"Код приглашения: ([2-9A-Z]{3}-[2-9A-Z]{3}-[2-9A-Z]{3})", e.name)
-            if m and e.getRole() == pyatspi.ROLE_LABEL:
+            # Showing: the page of an earlier game keeps that game's labels hidden.
+            if m and e.getRole() == pyatspi.ROLE_LABEL and has(e, "showing"):
                 return m.group(1)
         return None
 
@@ -450,3 +484,79 @@ def join_game(p, name, address, code):
                     f"{p.label}: focus on the code")
     p.type("Игра по сети", code)
     p.keys("Игра по сети", "Return")
+def hosting_port(p):
+    """The port the network window shows with this computer's addresses."""
+    window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window", p)
+
+    def port():
+        for e in p.elements(window):
+            m = re.search(r"\d+\.\d+\.\d+\.\d+:(\d+)", e.name)
+            if m and e.getRole() == pyatspi.ROLE_LABEL and has(e, "showing"):
+                return int(m.group(1))
+        return None
+
+    return p.desk.wait_for(port, f"{p.label}'s address and port", p)
+
+
+def notice_after(p, start, pattern, what):
+    """The first notification after the first `start` that matches `pattern`."""
+    def found():
+        return next((n for n in p.notices[start:] if re.fullmatch(pattern, n)), None)
+    return p.desk.wait_for(found, f"{p.label}: {what}", p)
+
+
+def network_game_ended(p, text):
+    """The end of a network game as `p` tells it: the message box "Игра по сети", the status
+    bar's first panel and the screen reader's notification, each with `text`. Closes the box."""
+    p.desk.wait_for(lambda: (w := p.window("Игра по сети")) and p.named(text, w),
+                    f"{p.label}: the message box {text!r}", p)
+    p.desk.wait_for(lambda: p.status() == text, f"{p.label}: the status bar reads {text!r}", p)
+    p.desk.wait_for(lambda: text in p.notices, f"{p.label}: the notification {text!r}", p)
+    p.keys("Игра по сети", "Return")
+    p.desk.wait_for(lambda: p.window("Игра по сети") is None, f"{p.label}: the box closed", p)
+
+
+def review_shows(p, row):
+    """Opens "Разбор партии" by the menu and waits until its list of decisions has a row that
+    starts with the cells of `row` (None matches any cell); then closes it."""
+    p.menu("Cyrillic_er")
+    window = p.desk.wait_for(lambda: p.window("Разбор партии"), f"{p.label}'s review", p)
+
+    def found():
+        cells = [e.name for e in p.elements(window) if e.getRole() == pyatspi.ROLE_TABLE_CELL]
+        return any(all(want is None or want == cells[i + k] for k, want in enumerate(row))
+                   for i in range(len(cells) - len(row) + 1))
+
+    p.desk.wait_for(found, f"{p.label}'s review: a row {row}", p)
+    p.keys("Разбор партии", "Escape")
+    p.desk.wait_for(lambda: p.window("Разбор партии") is None, f"{p.label}'s review closed", p)
+
+
+def local_game(p):
+    """"&Новая" and its question, the names dialog, and the first throw of a game at this
+    computer alone."""
+    p.menu("Cyrillic_en")
+    p.desk.wait_for(lambda: p.window("Рестарт"), f"{p.label}: the new game's question", p)
+    p.press("Рестарт", "Да")
+    confirm_names(p)
+    start = len(p.notices)
+    p.keys("Зорвики", "Return")
+    notice_after(p, start, r"Выпало: .*", "the local game's throw")
+    p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s local game at rest", p)
+
+
+def quit_clean(p):
+    """Leaves by "&Выход" and "&Да"; checks that the program ended well and that its standard
+    error holds no sanitizer report (the test build checks memory, leaks and undefined
+    behaviour)."""
+    p.menu("Cyrillic_ve")
+    p.desk.wait_for(lambda: p.window("Выход из программы"), f"{p.label}'s exit question", p)
+    p.press("Выход из программы", "Да")
+    try:
+        status = p.process.wait(LIMIT_S)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{p.label} did not end after its exit question")
+    p.stderr.seek(0)
+    report = re.search(rb"^.*(Sanitizer|runtime error).*$", p.stderr.read(), re.M)
+    check(report is None, f"{p.label}: {report and report.group(0).decode(errors='replace')}")
+    check(status == 0, f"{p.label} ended with {status}")

@@ -6,18 +6,10 @@
 # both sheets and totals read the same on both.
 #
 # Usage: duel_test.py <zorviki binary> <address the guest types: 127.0.0.1, ::1, ...>
-import re
 import sys
 
 import desk
-from desk import check, has
-
-
-def notice_after(p, start, pattern, what):
-    """The first notification after the first `start` that matches `pattern`."""
-    def found():
-        return next((n for n in p.notices[start:] if re.fullmatch(pattern, n)), None)
-    return p.desk.wait_for(found, f"{p.label}: {what}")
+from desk import check, has, notice_after
 
 
 def turn(mover, other, number):

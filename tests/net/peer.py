@@ -13,6 +13,8 @@ import os
 import socket
 import struct
 import sys
+import threading
+import time
 
 VERSION = 1
 MAX_BODY = 1024
@@ -27,7 +29,8 @@ FAULTS = {
     "WrongCode": 1, "Busy": 2, "TooManyAttempts": 3, "OtherVersion": 4, "NotOurGame": 5,
     "HostUnproven": 6, "HandshakeTimeout": 7, "Closed": 8, "Oversized": 14, "Altered": 15,
     "Replayed": 16, "BadAck": 17, "Malformed": 18, "UnknownType": 19, "Lost": 20, "Flood": 21,
-    "Left": 23,
+    "Left": 23, "RevealMismatch": 26, "NoReveal": 27, "OutOfTurn": 64, "FourthThrow": 67,
+    "OtherDice": 69, "TickBeforeThrow": 70, "DieNotOnTable": 72,
 }
 
 
@@ -179,10 +182,11 @@ class Connection:
 class Session:
     """The numbered, authenticated messages after admission."""
 
-    def __init__(self, conn, send_key, receive_key):
+    def __init__(self, conn, send_key, receive_key, game_id=None):
         self.conn = conn
         self.send_key = send_key
         self.receive_key = receive_key
+        self.game_id = game_id
         self.sent = 0
         self.received = 0
         self.history = []
@@ -237,7 +241,7 @@ def join(host, port, code, source=None):
         raise Refused(reply[2])
     assert hmac.compare_digest(reply[2:], host_proof(key, game_id, host_nonce, guest_nonce))
     to_guest, to_host = session_keys(key, game_id, host_nonce, guest_nonce)
-    return Session(conn, to_host, to_guest)
+    return Session(conn, to_host, to_guest, game_id)
 
 
 def serve(server_socket, code, game_id=None, forged_welcome=False):
@@ -262,7 +266,279 @@ def serve(server_socket, code, game_id=None, forged_welcome=False):
         value = bytes([value[0] ^ 1]) + value[1:]
     conn.send_body(welcome(value))
     to_guest, to_host = session_keys(key, game_id, host_nonce, guest_nonce)
-    return Session(conn, to_guest, to_host)
+    return Session(conn, to_guest, to_host, game_id)
+
+
+# ---- the game over a session ----
+
+NO_POINTS = "--"
+CATEGORIES = 12
+
+
+def points_text(category, dice):
+    """What a category offers for five dice, as its label shows it (game::pointsText); the
+    categories numbered as on the sheet, from 0 (Зорвик) to 11 (Единицы)."""
+    counts = [dice.count(face) for face in range(1, 7)]
+
+    def run(first, last):
+        return all(counts[face - 1] for face in range(first, last + 1))
+
+    def label(points):
+        return str(points) if points else NO_POINTS
+
+    if category == 0:
+        return "50" if 5 in counts else NO_POINTS
+    if category == 1:
+        return "30" if run(1, 5) or run(2, 6) else NO_POINTS
+    if category == 2:
+        return "25" if run(1, 4) or run(2, 5) or run(3, 6) else NO_POINTS
+    if category == 3:
+        return label(sum(dice)) if 3 in counts and 2 in counts else NO_POINTS
+    if category == 4:
+        return label(sum(dice)) if 4 in counts else NO_POINTS
+    if category == 5:
+        return label(sum(dice))
+    face = CATEGORIES - category
+    return label(face * counts[face - 1])
+
+
+class Table:
+    """The state both computers compare after each tick (game::stateImage), followed through the
+    actions of both sides."""
+
+    def __init__(self, names):
+        self.names = names
+        self.points = [[NO_POINTS] * CATEGORIES for _ in range(2)]
+        self.ticked = [[False] * CATEGORIES for _ in range(2)]
+        self.totals = [0, 0]
+        self.player = 1
+        self.throws_left = 3
+        self.dice = [0] * 5
+
+    def landed(self, faces):
+        """A throw of the player to move: `faces` has 0 for the dice that stayed."""
+        self.dice = [new or old for new, old in zip(faces, self.dice)]
+        self.throws_left -= 1
+        sheet = self.player - 1
+        for c in range(CATEGORIES):
+            if not self.ticked[sheet][c]:
+                self.points[sheet][c] = points_text(c, self.dice)
+
+    def returned(self, die):
+        self.dice[die - 1] = 0
+
+    def tick(self, category):
+        """Ticks `category` for the player to move and passes the turn; returns the state as the
+        tick's digest takes it: ticked, before its points are added."""
+        sheet = self.player - 1
+        self.ticked[sheet][category] = True
+        image = self.image()
+        points = self.points[sheet][category]
+        self.totals[sheet] += 0 if points == NO_POINTS else int(points)
+        for p in range(2):
+            for c in range(CATEGORIES):
+                if not self.ticked[p][c]:
+                    self.points[p][c] = NO_POINTS
+        self.dice = [0] * 5
+        self.throws_left = 3
+        self.player = 3 - self.player
+        return image
+
+    def image(self):
+        lines = []
+        for p in range(2):
+            lines.append(f"player {p + 1} {self.names[p]}")
+            for c in range(CATEGORIES):
+                lines.append(f"{c} {'x' if self.ticked[p][c] else '-'} {self.points[p][c]}")
+            lines.append(f"total {self.totals[p]}")
+        lines.append(f"turn {self.player} throws {self.throws_left} over 0")
+        lines.append("".join(map(str, self.dice)))
+        return "\n".join(lines) + "\n"
+
+
+def state_digest(image, game, player, category):
+    text = f"{image}game {game} tick {player} {category}"
+    return hashlib.sha256(b"zorviki/1 state" + text.encode()).digest()
+
+
+class Guest:
+    """The guest's side of a game over an admitted session, against the real host: it plays its
+    share of each of the host's throws, follows the game and checks the host's digests against
+    its own, and sends what a test tells it to, within the rules or not. A thread reads the
+    host's messages as they come; another sends a ping whenever nothing else went out for a
+    while, so that the link stays up while a test drives the host's window."""
+
+    PING_S = 2
+    LIMIT_S = 120
+
+    def __init__(self, session, name):
+        self.session = session
+        self.name = name
+        self.lock = threading.Condition()
+        self.received = []  # (type, payload) of every message, in order
+        self.problems = []  # what the host did against the protocol
+        self.fault = None  # the reason of the host's `fault` message
+        self.closed = False
+        self.table = None  # once the host's name is in
+        self.reveal = True  # whether our share of the host's throws is revealed
+        self.game = 1
+        self.ticks = 0
+        self.throws = 0
+        self.exchange = None  # the latest throw's
+        self.digests = {}  # ours, by the ticks so far, for the host's own ticks
+        self.last_sent = 0.0
+        self.stopped = threading.Event()
+        session.conn.sock.settimeout(None)
+        self.send(NAME, name_payload(name))
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=self._keep_alive, daemon=True).start()
+
+    # ---- sending ----
+
+    def send(self, kind, payload=b""):
+        with self.lock:
+            self.send_raw(frame(self.session.sealed(kind, payload)))
+
+    def send_raw(self, data):
+        """Bytes as they are, framed or not. Once the host has closed the connection they go
+        nowhere: what it said before is in `received`."""
+        with self.lock:
+            try:
+                self.session.conn.send_raw(data)
+            except OSError:
+                pass
+            self.last_sent = time.monotonic()
+
+    def _keep_alive(self):
+        while not self.stopped.wait(self.PING_S / 4):
+            with self.lock:
+                if self.closed:
+                    return
+                if time.monotonic() - self.last_sent >= self.PING_S:
+                    self.send(PING)
+
+    def close(self):
+        self.stopped.set()
+        try:
+            self.session.conn.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.session.conn.close()
+
+    # ---- waiting ----
+
+    def wait(self, condition, what):
+        """Waits until condition() holds; fails at once if the link closes first."""
+        with self.lock:
+            self.lock.wait_for(lambda: condition() or self.closed, self.LIMIT_S)
+            if not condition():
+                state = "the link closed" if self.closed else "timed out"
+                raise AssertionError(f"{state} waiting for {what}; received "
+                                     f"{[kind for kind, _ in self.received]}, "
+                                     f"problems {self.problems}, fault {self.fault}")
+
+    def wait_closed(self):
+        self.wait(lambda: self.closed, "the host to close the link")
+
+    # ---- what the host sends ----
+
+    def _read(self):
+        try:
+            while True:
+                kind, payload = self.session.recv()
+                with self.lock:
+                    self.received.append((kind, payload))
+                    self._take(kind, payload)
+                    self.lock.notify_all()
+        except (Closed, OSError) as e:
+            with self.lock:
+                if not isinstance(e, Closed) and not self.stopped.is_set():
+                    self.problems.append(f"reading: {e!r}")
+        except AssertionError as e:
+            with self.lock:
+                self.problems.append(f"a message against the protocol: {e}")
+        with self.lock:
+            self.closed = True
+            self.lock.notify_all()
+
+    def _take(self, kind, payload):
+        if kind == NAME:
+            self.table = Table([payload.decode(), self.name])
+        elif kind == THROW:
+            self._their_throw(payload[0], payload[1:])
+        elif kind == COMMIT:
+            self.exchange["theirs"] = payload
+        elif kind == REVEAL:
+            self._their_reveal(payload)
+        elif kind == RETURN:
+            self.table.returned(payload[0])
+        elif kind == TICK:
+            self.ticks += 1
+            self.throws = 0
+            image = self.table.tick(payload[0])
+            self.digests[self.ticks] = state_digest(image, self.game, 1, payload[0])
+        elif kind == DIGEST:
+            if self.digests.get(payload[0]) != payload[1:]:
+                self.problems.append(f"the state differs at tick {payload[0]}")
+        elif kind == FAULT:
+            self.fault = payload[0]
+        elif kind != PING:
+            self.problems.append(f"an unexpected message of type {kind}")
+
+    def _context(self, mask):
+        return context(self.session.game_id, self.game, self.ticks + 1, self.throws, mask)
+
+    def _their_throw(self, mask, theirs):
+        self.throws += 1
+        ctx = self._context(mask)
+        nonce = os.urandom(32)
+        self.exchange = {"ctx": ctx, "nonce": nonce, "theirs": theirs, "faces": None}
+        self.send(COMMIT, commitment(ctx, b"G", nonce))
+        if self.reveal:
+            self.send(REVEAL, nonce)
+
+    def _their_reveal(self, nonce):
+        ex = self.exchange
+        if ex is None or ex["theirs"] is None or ex["faces"] is not None:
+            self.problems.append("a reveal out of order")
+            return
+        if commitment(ex["ctx"], b"H", nonce) != ex["theirs"]:
+            self.problems.append("the host's reveal does not match its commitment")
+            return
+        ex["faces"] = faces(ex["ctx"], nonce, ex["nonce"])
+        self.table.landed(ex["faces"])
+
+    # ---- our own turn ----
+
+    def throw(self, mask, honest=True):
+        """Throws the dice in `mask`: our commitment, the host's, then our reveal, or another
+        nonce when not honest. Returns the faces once both are revealed (honest)."""
+        with self.lock:
+            self.throws += 1
+            ctx = self._context(mask)
+            nonce = os.urandom(32)
+            self.exchange = ex = {"ctx": ctx, "nonce": nonce, "theirs": None, "faces": None}
+            self.send(THROW, bytes([mask]) + commitment(ctx, b"G", nonce))
+        self.wait(lambda: ex["theirs"] is not None, "the host's commitment")
+        self.send(REVEAL, nonce if honest else os.urandom(32))
+        if honest:
+            self.wait(lambda: ex["faces"] is not None, "the host's reveal")
+            return ex["faces"]
+        return None
+
+    def return_die(self, die):
+        with self.lock:
+            self.send(RETURN, bytes([die]))
+            self.table.returned(die)
+
+    def tick(self, category):
+        """Ticks a category, with the digest of the state it leads to."""
+        with self.lock:
+            self.send(TICK, bytes([category]))
+            self.ticks += 1
+            self.throws = 0
+            image = self.table.tick(category)
+            self.send(DIGEST, bytes([self.ticks]) + state_digest(image, self.game, 2, category))
 
 
 def known_answers():
