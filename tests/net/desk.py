@@ -73,7 +73,7 @@ class Program:
         self.stderr = tempfile.TemporaryFile()
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LSAN_OPTIONS="suppressions=" + os.path.join(os.path.dirname(
-                       os.path.abspath(__file__)), "lsan.supp"),
+                       os.path.abspath(__file__)), "lsan-desk.supp"),
                    SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
         self.process = subprocess.Popen([binary], env=env, stderr=self.stderr)
         self.notices = []  # the texts of the notifications it showed, in order
@@ -180,7 +180,7 @@ class Program:
 
     def press(self, title, button):
         """Moves the focus in the window `title` to `button` by Tab, and presses it by the space
-        bar, which acts on its release: a program that ends on the key leaves no key behind."""
+        bar."""
         window = self.desk.wait_for(lambda: self.window(title), f"{self.label}'s {title}", self)
         for _ in range(8):
             now = self.desk.wait_for(lambda: focused(self, window), f"{self.label}: a focus",
@@ -455,8 +455,11 @@ def open_network_window(p):
     return window
 
 
-def host_game(p, name):
-    """Creates a game; returns the invitation code the window shows."""
+def host_game(p, name, earlier=()):
+    """Creates a game; returns the invitation code the window shows. `earlier`: the codes of
+    this program's earlier games. The reader's library keeps a label's name until the event of its
+    change comes, while it asks for the showing state each time, so a label that shows again can
+    read its earlier code for a while."""
     window = open_network_window(p)
     p.type("Игра по сети", name)
     p.keys("Игра по сети", "alt+Cyrillic_es")
@@ -464,8 +467,8 @@ def host_game(p, name):
     def code():
         for e in p.elements(window):
             m = re.fullmatch(r"Код приглашения: ([2-9A-Z]{3}-[2-9A-Z]{3}-[2-9A-Z]{3})", e.name)
-            # Showing: the page of an earlier game keeps that game's labels hidden.
-            if m and e.getRole() == pyatspi.ROLE_LABEL and has(e, "showing"):
+            if (m and e.getRole() == pyatspi.ROLE_LABEL and has(e, "showing") and
+                    m.group(1) not in earlier):
                 return m.group(1)
         return None
 

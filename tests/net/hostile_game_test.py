@@ -175,9 +175,11 @@ def oversized(port, code):
 BEFORE = {"wrong_code": wrong_code, "garbage": garbage, "oversized": oversized}
 
 
-def play_case(host, case):
-    """Hosts a network game on the table as it is and lets the guest misbehave as `case` says."""
-    code = desk.host_game(host, HOST_NAME.lower())
+def play_case(host, case, codes):
+    """Hosts a network game on the table as it is and lets the guest misbehave as `case` says.
+    `codes`: the invitation codes of the earlier cases; this one's is added."""
+    code = desk.host_game(host, HOST_NAME.lower(), codes)
+    codes.append(code)
     port = desk.hosting_port(host)
     if case in BEFORE:
         refused = BEFORE[case](port, code)
@@ -216,9 +218,10 @@ def main(d):
         check(case in AFTER or case in BEFORE, f"no case {case}")
     host = d.program(binary, "host")
     desk.start_table(host)
+    codes = []
     for case in cases:
         print(f"-- {case}", flush=True)
-        play_case(host, case)
+        play_case(host, case, codes)
     desk.local_game(host)
     desk.quit_clean(host)
 
