@@ -487,6 +487,8 @@ def join_game(p, name, address, code):
                     f"{p.label}: focus on the code")
     p.type("Игра по сети", code)
     p.keys("Игра по сети", "Return")
+
+
 def hosting_port(p):
     """The port the network window shows with this computer's addresses."""
     window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window", p)

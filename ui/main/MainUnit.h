@@ -71,7 +71,6 @@ public:
     // Whether the person at this keyboard may act; the computer's seat is in it, and any other
     // seat played from elsewhere goes in too.
     InputGate& inputGate() { return input_; }
-    // The player on another computer, in a network game.
 
     // game::View
     void sound(game::Sound player, game::SoundOp op) override;
