@@ -65,6 +65,21 @@ Message made(Type type, quint8 value = 0, const QByteArray& bytes = {}) {
     return m;
 }
 
+// What a host may say when it refuses a guest or a returning guest.
+bool refusalReason(quint8 value) {
+    switch (static_cast<Fault>(value)) {
+    case Fault::WrongCode:
+    case Fault::Busy:
+    case Fault::TooManyAttempts:
+    case Fault::OtherVersion:
+    case Fault::ResumeUnproven:
+    case Fault::GameClosed:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isKind(quint8 value) {
     return value == Message::NewGame || value == Message::PlayAgain;
 }
@@ -168,6 +183,19 @@ QByteArray encode(const Message& m) {
     case Type::Refused:
         body.append(static_cast<char>(m.fault));
         return body;
+    case Type::ResumeHello:
+        body.append(kMagic, kMagicSize);
+        body.append(m.gameId);
+        body.append(m.bytes);
+        return body;
+    case Type::ResumeChallenge:
+        body.append(m.bytes);
+        return body;
+    case Type::ResumeProof:
+    case Type::ResumeWelcome:
+        appendU32(body, m.ack);
+        body.append(m.bytes);
+        return body;
     default:
         break;
     }
@@ -234,17 +262,33 @@ Checked<Message> decodeHandshake(const QByteArray& body) {
         m.bytes = body.mid(2);
         return m;
     case Type::Refused: {
-        // The reasons on the wire are the faults' own numbers 1 to 4.
-        if (size != 1) {
+        if (size != 1 || !refusalReason(byteAt(body, 2))) {
             return Fault::Malformed;
         }
-        const quint8 reason = byteAt(body, 2);
-        if (reason < quint8(Fault::WrongCode) || reason > quint8(Fault::OtherVersion)) {
-            return Fault::Malformed;
-        }
-        m.fault = static_cast<Fault>(reason);
+        m.fault = static_cast<Fault>(byteAt(body, 2));
         return m;
     }
+    case Type::ResumeHello:
+        if (size != kMagicSize + kGameIdSize + kNonceSize || body.mid(2, kMagicSize) != kMagic) {
+            return Fault::Malformed;
+        }
+        m.gameId = body.mid(2 + kMagicSize, kGameIdSize);
+        m.bytes = body.mid(2 + kMagicSize + kGameIdSize);
+        return m;
+    case Type::ResumeChallenge:
+        if (size != kNonceSize) {
+            return Fault::Malformed;
+        }
+        m.bytes = body.mid(2);
+        return m;
+    case Type::ResumeProof:
+    case Type::ResumeWelcome:
+        if (size != 4 + kMacSize) {
+            return Fault::Malformed;
+        }
+        m.ack = u32At(body, 2);
+        m.bytes = body.mid(2 + 4);
+        return m;
     default:
         return Fault::UnknownType;
     }

@@ -20,6 +20,11 @@ enum class Type : quint8 {
     Proof = 3,
     Welcome = 4,
     Refused = 5,
+    // A guest returning to a game whose connection dropped
+    ResumeHello = 6,
+    ResumeChallenge = 7,
+    ResumeProof = 8,
+    ResumeWelcome = 9,
     // After admission
     Name = 16,
     Throw = 17,
@@ -43,6 +48,10 @@ enum class Type : quint8 {
 //   Proof      -                          MAC
 //   Welcome    -                          MAC
 //   Refused                                                           fault: why
+//   ResumeHello                           guest nonce                 gameId (16)
+//   ResumeChallenge                       host nonce
+//   ResumeProof    ack: received so far   MAC
+//   ResumeWelcome  ack: received so far   MAC
 //   Name                                                              name
 //   Throw      mask of the dice, 1..31    commitment
 //   Commit                                commitment
@@ -89,7 +98,7 @@ bool validName(const QString& name);
 // written as they are, and the other side refuses them.
 QByteArray encode(const Message& message);
 
-// An admission body: Hello, Challenge, Proof, Welcome or Refused.
+// An admission or resume body: Hello to Refused, ResumeHello to ResumeWelcome.
 Checked<Message> decodeHandshake(const QByteArray& body);
 
 // A body after admission, its MAC already checked and removed: version, type, seq, ack and a

@@ -64,6 +64,12 @@ QString faultText(Fault fault) {
         return QStringLiteral("Соперник подменил свою часть броска");
     case Fault::NoReveal:
         return QStringLiteral("Соперник не открыл свою часть броска вовремя");
+    case Fault::ResumeUnproven:
+        return QStringLiteral("Подключившийся не доказал, что он тот же соперник");
+    case Fault::GameClosed:
+        return QStringLiteral("Соперник закрыл игру");
+    case Fault::Abandoned:
+        return QStringLiteral("Игра по сети закончена");
     case Fault::OutOfTurn:
         return QStringLiteral("Соперник сделал ход не в свою очередь");
     case Fault::MoveAfterEnd:

@@ -49,6 +49,11 @@ enum class Fault : quint8 {
     RevealMismatch = 26,
     NoReveal = 27,
 
+    // Resuming after the connection dropped
+    ResumeUnproven = 28,
+    GameClosed = 29,
+    Abandoned = 30,
+
     // The game's own: an action of the other side against the rules, or a state that differs
     OutOfTurn = 64,
     MoveAfterEnd = 65,

@@ -78,6 +78,50 @@ Step GuestHandshake::take(const QByteArray& body) {
     return failure(Fault::NotOurGame);
 }
 
+GuestResume::GuestResume(const Session& session, QByteArray nonce)
+    : session_(session), nonce_(nonce.isEmpty() ? secureRandom(kNonceSize) : nonce) {}
+
+QByteArray GuestResume::opening() {
+    Message hello;
+    hello.type = Type::ResumeHello;
+    hello.gameId = session_.gameId();
+    hello.bytes = nonce_;
+    return encode(hello);
+}
+
+Step GuestResume::take(const QByteArray& body) {
+    const Checked<Message> decoded = decodeHandshake(body);
+    if (std::holds_alternative<Fault>(decoded)) {
+        return failure(Fault::NotOurGame);
+    }
+    const Message& m = std::get<Message>(decoded);
+    if (m.type == Type::Refused) {
+        Step step = failure(m.fault);
+        step.byPeer = true;
+        return step;
+    }
+    if (hostNonce_.isEmpty() && m.type == Type::ResumeChallenge) {
+        hostNonce_ = m.bytes;
+        Message proof;
+        proof.type = Type::ResumeProof;
+        proof.ack = session_.received();
+        proof.bytes = session_.resumeProof(Side::Guest, hostNonce_, nonce_, proof.ack);
+        Step step;
+        step.reply = encode(proof);
+        return step;
+    }
+    if (!hostNonce_.isEmpty() && m.type == Type::ResumeWelcome) {
+        if (!sameInConstantTime(m.bytes,
+                                session_.resumeProof(Side::Host, hostNonce_, nonce_, m.ack))) {
+            return failure(Fault::HostUnproven);
+        }
+        Step step;
+        step.resumed = m.ack;
+        return step;
+    }
+    return failure(Fault::NotOurGame);
+}
+
 HostSecrets HostSecrets::make(const InviteCode& code) {
     HostSecrets secrets;
     secrets.gameId = secureRandom(kGameIdSize);
@@ -117,12 +161,15 @@ QHostAddress plainAddress(QHostAddress address) {
 }
 
 HostHandshake::HostHandshake(const HostSecrets& secrets, Door& door, const QHostAddress& peer,
-                             QByteArray nonce)
+                             QByteArray nonce, SessionLookup game)
     : secrets_(secrets), door_(door), peer_(peer),
-      nonce_(nonce.isEmpty() ? secureRandom(kNonceSize) : nonce) {}
+      nonce_(nonce.isEmpty() ? secureRandom(kNonceSize) : nonce), game_(std::move(game)) {}
 
 Step HostHandshake::take(const QByteArray& body) {
-    return guestNonce_.isEmpty() ? hello(body) : proof(body);
+    if (guestNonce_.isEmpty()) {
+        return hello(body);
+    }
+    return resuming_ ? resumeProof(body) : proof(body);
 }
 
 Step HostHandshake::hello(const QByteArray& body) {
@@ -133,6 +180,9 @@ Step HostHandshake::hello(const QByteArray& body) {
     }
     const Checked<Message> decoded = decodeHandshake(body);
     const Message* m = std::get_if<Message>(&decoded);
+    if (m != nullptr && m->type == Type::ResumeHello) {
+        return resumeHello(*m);
+    }
     if (m == nullptr || m->type != Type::Hello) {
         return failure(Fault::NotOurGame);
     }
@@ -170,6 +220,50 @@ Step HostHandshake::proof(const QByteArray& body) {
     Step step;
     step.reply = encode(welcome);
     step.session.emplace(Side::Host, s.key, s.gameId, nonce_, guestNonce_);
+    return step;
+}
+
+Step HostHandshake::resumeHello(const Message& hello) {
+    // A game in progress is the point of a return; only the lock-out applies.
+    if (door_.admits(peer_) == Fault::TooManyAttempts) {
+        return failure(Fault::TooManyAttempts, refusal(Fault::TooManyAttempts));
+    }
+    if (!game_ || game_(hello.gameId) == nullptr) {
+        return failure(Fault::GameClosed, refusal(Fault::GameClosed));
+    }
+    resuming_ = true;
+    guestNonce_ = hello.bytes;
+    Message challenge;
+    challenge.type = Type::ResumeChallenge;
+    challenge.bytes = nonce_;
+    Step step;
+    step.reply = encode(challenge);
+    return step;
+}
+
+Step HostHandshake::resumeProof(const QByteArray& body) {
+    const Checked<Message> decoded = decodeHandshake(body);
+    const Message* m = std::get_if<Message>(&decoded);
+    if (m == nullptr || m->type != Type::ResumeProof) {
+        return failure(Fault::NotOurGame);
+    }
+    // Asked again: the game may have ended meanwhile.
+    const Session* session = game_(secrets_.gameId);
+    if (session == nullptr) {
+        return failure(Fault::GameClosed, refusal(Fault::GameClosed));
+    }
+    if (!sameInConstantTime(m->bytes,
+                            session->resumeProof(Side::Guest, nonce_, guestNonce_, m->ack))) {
+        door_.failed(peer_);
+        return failure(Fault::ResumeUnproven, refusal(Fault::ResumeUnproven));
+    }
+    Message welcome;
+    welcome.type = Type::ResumeWelcome;
+    welcome.ack = session->received();
+    welcome.bytes = session->resumeProof(Side::Host, nonce_, guestNonce_, welcome.ack);
+    Step step;
+    step.reply = encode(welcome);
+    step.resumed = m->ack;
     return step;
 }
 

@@ -5,11 +5,13 @@
 #include "Session.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QHostAddress>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // Admission: the guest proves it knows the invitation code, then the host proves it too; both
@@ -21,6 +23,13 @@
 //   guest -> host   proof      HMAC(K, "zorviki/1 guest" || G || Nh || Ng)
 //   host -> guest   welcome    HMAC(K, "zorviki/1 host" || G || Ng || Nh)
 //   host -> guest   refused    why (instead of a challenge or a welcome)
+//
+// A guest whose connection dropped returns on a new one by proving the session, not the code:
+//   guest -> host   resume hello      magic, G, fresh guest nonce Ng'
+//   host -> guest   resume challenge  fresh host nonce Nh'
+//   guest -> host   resume proof      received so far, Session::resumeProof
+//   host -> guest   resume welcome    received so far, Session::resumeProof
+// Each side then sends again what the other has not received; the numbering goes on.
 namespace net {
 
 // What one received body leads to: a body to send (maybe none), then either the session (admitted),
@@ -31,6 +40,8 @@ struct Step {
     Fault fault = Fault::None;
     // The fault is the other side's answer (a refusal), not something found here.
     bool byPeer = false;
+    // A return is proven: what the other side has received so far.
+    std::optional<quint32> resumed;
 };
 
 class Handshake {
@@ -52,6 +63,19 @@ private:
     QByteArray nonce_;
     QByteArray key_;
     QByteArray gameId_;
+    QByteArray hostNonce_;
+};
+
+// The guest's return to its session on a new connection.
+class GuestResume : public Handshake {
+public:
+    explicit GuestResume(const Session& session, QByteArray nonce = {});
+    QByteArray opening() override;
+    Step take(const QByteArray& body) override;
+
+private:
+    const Session& session_;
+    QByteArray nonce_;
     QByteArray hostNonce_;
 };
 
@@ -90,21 +114,30 @@ private:
 // scope.
 QHostAddress plainAddress(QHostAddress address);
 
+// The session of the host's game that a guest may return to; null when there is none, or it has
+// ended, or the id is another game's.
+using SessionLookup = std::function<const Session*(QByteArrayView gameId)>;
+
+// The host's end of a new connection: a guest's admission, or a guest's return to the game.
 class HostHandshake : public Handshake {
 public:
     HostHandshake(const HostSecrets& secrets, Door& door, const QHostAddress& peer,
-                  QByteArray nonce = {});
+                  QByteArray nonce = {}, SessionLookup game = {});
     Step take(const QByteArray& body) override;
 
 private:
     Step hello(const QByteArray& body);
     Step proof(const QByteArray& body);
+    Step resumeHello(const Message& hello);
+    Step resumeProof(const QByteArray& body);
 
     HostSecrets secrets_;
     Door& door_;
     QHostAddress peer_;
     QByteArray nonce_;
     QByteArray guestNonce_;
+    SessionLookup game_;
+    bool resuming_ = false;
 };
 
 } // namespace net

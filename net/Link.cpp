@@ -8,47 +8,72 @@ namespace net {
 
 Link::Link(const HostPort& host, const InviteCode& code, const LinkLimits& limits, QObject* parent)
     : QObject(parent), side_(Side::Guest), limits_(limits), host_(host),
-      socket_(new QTcpSocket(this)), handshake_(std::make_unique<GuestHandshake>(code)) {
+      handshake_(std::make_unique<GuestHandshake>(code)) {
     setUp();
-    connect(socket_, &QTcpSocket::connected, this, [this] {
-        peer_ = plainAddress(socket_->peerAddress());
-        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        deadline_.start(limits_.handshake);
-        writeBody(handshake_->opening());
-    });
+    adopt(new QTcpSocket(this));
     // Queued, so that whatever the attempt ends in reaches slots connected after the constructor.
     QMetaObject::invokeMethod(this, &Link::connectToHost, Qt::QueuedConnection);
 }
 
 Link::Link(QTcpSocket* socket, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
            QObject* parent)
-    : QObject(parent), side_(Side::Host), limits_(limits), socket_(socket),
+    : QObject(parent), side_(Side::Host), limits_(limits),
       peer_(plainAddress(socket->peerAddress())), handshake_(std::move(handshake)) {
-    socket_->setParent(this);
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     setUp();
+    adopt(socket);
     deadline_.start(limits_.handshake);
 }
 
 Link::~Link() {
-    socket_->disconnect(this);
+    if (socket_ != nullptr) {
+        socket_->disconnect(this);
+    }
 }
 
 void Link::setUp() {
-    // Qt reads no more from the kernel than one frame: a peer cannot fill our memory.
-    socket_->setReadBufferSize(kMaxFrame);
-    connect(socket_, &QTcpSocket::readyRead, this, &Link::readFrames);
-    connect(socket_, &QTcpSocket::errorOccurred, this, &Link::socketFailed);
-    connect(socket_, &QTcpSocket::disconnected, this, &Link::socketFailed);
-    for (QTimer* timer : {&deadline_, &silence_, &idle_}) {
+    for (QTimer* timer : {&deadline_, &silence_, &idle_, &retry_}) {
         timer->setSingleShot(true);
     }
     connect(&deadline_, &QTimer::timeout, this, [this] {
+        if (paused_) {
+            attemptFailed();
+            return;
+        }
         const bool connected = socket_->state() == QAbstractSocket::ConnectedState;
         finish(connected ? Fault::HandshakeTimeout : Fault::NoAnswer, false);
     });
-    connect(&silence_, &QTimer::timeout, this, [this] { end(Fault::Lost); });
+    connect(&silence_, &QTimer::timeout, this, [this] { pause(Fault::Lost); });
     connect(&idle_, &QTimer::timeout, this, [this] { send(Message::ping()); });
+    connect(&retry_, &QTimer::timeout, this, &Link::retry);
+}
+
+void Link::adopt(QTcpSocket* socket) {
+    socket_ = socket;
+    socket_->setParent(this);
+    // Qt reads no more from the kernel than one frame: a peer cannot fill our memory.
+    socket_->setReadBufferSize(kMaxFrame);
+    if (socket_->state() == QAbstractSocket::ConnectedState) {
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        peer_ = plainAddress(socket_->peerAddress());
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        deadline_.start(limits_.handshake);
+        writeBody(handshake_->opening());
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, &Link::readFrames);
+    connect(socket_, &QTcpSocket::errorOccurred, this, &Link::socketFailed);
+    connect(socket_, &QTcpSocket::disconnected, this, &Link::socketFailed);
+}
+
+void Link::dropSocket() {
+    if (socket_ == nullptr) {
+        return;
+    }
+    socket_->disconnect(this);
+    socket_->abort();
+    socket_->deleteLater();
+    socket_ = nullptr;
 }
 
 void Link::connectToHost() {
@@ -60,7 +85,8 @@ void Link::connectToHost() {
 }
 
 void Link::readFrames() {
-    while (!ended_) {
+    // A frame may pause the link or hand its socket over: the loop stops with the socket.
+    while (!ended_ && socket_ != nullptr) {
         const QByteArray bytes = socket_->read(reader_.wanted());
         if (bytes.isEmpty()) {
             return;
@@ -75,7 +101,7 @@ void Link::readFrames() {
 }
 
 void Link::take(const QByteArray& body) {
-    if (!session_) {
+    if (handshake_) {
         takeHandshake(body);
         return;
     }
@@ -109,8 +135,23 @@ void Link::takeHandshake(const QByteArray& body) {
     if (!step.reply.isEmpty()) {
         writeBody(step.reply);
     }
+    if (step.resumed) {
+        if (session_) {
+            resumeWith(*step.resumed);
+        } else {
+            emit returned(*step.resumed);
+        }
+        return;
+    }
     if (step.fault != Fault::None) {
-        finish(step.fault, step.byPeer);
+        // A return refused for good ends the game; anything else is one more failed try.
+        const bool final =
+            step.byPeer && (step.fault == Fault::GameClosed || step.fault == Fault::ResumeUnproven);
+        if (paused_ && !final) {
+            attemptFailed();
+        } else {
+            finish(step.fault, step.byPeer);
+        }
         return;
     }
     if (step.session) {
@@ -130,8 +171,12 @@ void Link::writeBody(const QByteArray& body) {
 }
 
 void Link::writeSealed(const Message& message) {
-    writeBody(session_->seal(message));
-    idle_.start(limits_.ping);
+    const QByteArray body = session_->seal(message);
+    // While paused it waits in the session's buffer, to be sent again on return.
+    if (!paused_) {
+        writeBody(body);
+        idle_.start(limits_.ping);
+    }
 }
 
 void Link::send(const Message& message) {
@@ -154,17 +199,107 @@ void Link::send(const Message& message) {
 }
 
 void Link::leave() {
-    if (session_ && !ended_) {
+    if (session_ && !ended_ && !paused_) {
         writeSealed(Message::bye());
     }
     finish(Fault::Left, false);
 }
 
 void Link::end(Fault reason) {
-    if (session_ && !ended_) {
+    if (session_ && !ended_ && !paused_) {
         writeSealed(Message::faultOf(reason));
     }
     finish(reason, false);
+}
+
+// ---- a dropped connection ----
+
+void Link::pause(Fault why) {
+    if (ended_ || paused_) {
+        return;
+    }
+    paused_ = true;
+    silence_.stop();
+    idle_.stop();
+    deadline_.stop();
+    dropSocket();
+    pausedFor_.start();
+    emit paused(why);
+    if (side_ == Side::Guest && !ended_) {
+        retry_.start(0);
+    }
+}
+
+void Link::retry() {
+    if (ended_ || !paused_) {
+        return;
+    }
+    handshake_ = std::make_unique<GuestResume>(*session_);
+    reader_ = FrameReader();
+    adopt(new QTcpSocket(this));
+    connectToHost();
+}
+
+void Link::attemptFailed() {
+    deadline_.stop();
+    handshake_.reset();
+    dropSocket();
+    const auto waited = std::chrono::milliseconds(pausedFor_.elapsed());
+    if (waited >= limits_.resumeFor) {
+        finish(Fault::Lost, false);
+        return;
+    }
+    const auto next = waited < limits_.retryFastFor ? limits_.retryFast : limits_.retrySlow;
+    retry_.start(std::min(next, limits_.resumeFor - waited));
+}
+
+void Link::resumeOn(QTcpSocket* socket, quint32 theirReceived) {
+    if (ended_ || !session_) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // A connection that still seemed alive here is a dead one: the other side has returned.
+    dropSocket();
+    adopt(socket);
+    reader_ = FrameReader();
+    resumeWith(theirReceived);
+    if (!ended_ && socket_->bytesAvailable() > 0) {
+        QMetaObject::invokeMethod(this, &Link::readFrames, Qt::QueuedConnection);
+    }
+}
+
+QTcpSocket* Link::releaseSocket() {
+    QTcpSocket* socket = socket_;
+    socket_->disconnect(this);
+    socket_->setParent(nullptr);
+    socket_ = nullptr;
+    ended_ = true;
+    for (QTimer* timer : {&deadline_, &silence_, &idle_, &retry_}) {
+        timer->stop();
+    }
+    return socket;
+}
+
+void Link::resumeWith(quint32 theirReceived) {
+    handshake_.reset();
+    retry_.stop();
+    deadline_.stop();
+    paused_ = false;
+    peer_ = plainAddress(socket_->peerAddress());
+    const Checked<std::vector<QByteArray>> missed = session_->resend(theirReceived);
+    if (const Fault* fault = std::get_if<Fault>(&missed)) {
+        end(*fault);
+        return;
+    }
+    for (const QByteArray& body : std::get<std::vector<QByteArray>>(missed)) {
+        writeBody(body);
+    }
+    silence_.start(limits_.silence);
+    idle_.start(limits_.ping);
+    tokens_ = limits_.burst;
+    rateClock_.restart();
+    emit resumed();
 }
 
 // A token bucket: `burst` messages at once, refilled at `perSecond`.
@@ -180,12 +315,20 @@ bool Link::withinRate() {
 }
 
 void Link::socketFailed() {
-    if (ended_) {
+    if (ended_ || socket_ == nullptr) {
         return;
     }
     // What arrived before the close is read first: a refusal comes just before it.
     readFrames();
-    if (ended_) {
+    if (ended_ || socket_ == nullptr) {
+        return;
+    }
+    if (paused_) {
+        attemptFailed();
+        return;
+    }
+    if (session_) {
+        pause(Fault::Lost);
         return;
     }
     switch (socket_->error()) {
@@ -201,9 +344,7 @@ void Link::socketFailed() {
     default:
         break;
     }
-    if (session_) {
-        finish(Fault::Lost, false);
-    } else if (socket_->state() == QAbstractSocket::ConnectedState || peer_ != QHostAddress()) {
+    if (socket_->state() == QAbstractSocket::ConnectedState || peer_ != QHostAddress()) {
         finish(Fault::Closed, false);
     } else {
         finish(Fault::NetworkError, false);
@@ -215,13 +356,17 @@ void Link::finish(Fault fault, bool byPeer) {
         return;
     }
     ended_ = true;
-    deadline_.stop();
-    silence_.stop();
-    idle_.stop();
-    socket_->disconnect(this);
-    // What was just written (a refusal, `fault` or `bye`) goes to the kernel now, then the close.
-    socket_->flush();
-    socket_->disconnectFromHost();
+    paused_ = false;
+    for (QTimer* timer : {&deadline_, &silence_, &idle_, &retry_}) {
+        timer->stop();
+    }
+    if (socket_ != nullptr) {
+        socket_->disconnect(this);
+        // What was just written (a refusal, `fault` or `bye`) goes to the kernel now, then the
+        // close.
+        socket_->flush();
+        socket_->disconnectFromHost();
+    }
     emit ended(fault, byPeer);
 }
 

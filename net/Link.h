@@ -37,12 +37,23 @@ struct LinkLimits {
     int perSecond = 32;
     // Sent messages the other side may leave unacknowledged.
     int maxUnacknowledged = 256;
+    // A guest whose connection dropped tries again: every retryFast for the first retryFastFor,
+    // then every retrySlow, until resumeFor has passed since the drop.
+    std::chrono::milliseconds retryFast{500};
+    std::chrono::milliseconds retryFastFor{30'000};
+    std::chrono::milliseconds retrySlow{5'000};
+    std::chrono::milliseconds resumeFor{600'000};
 };
 
-// One connection between the two computers, from either end: the handshake, then messages that
+// The connection between the two computers, from either end: the handshake, then messages that
 // are numbered, acknowledged and authenticated. Every received message is checked before it is
 // passed on; the first fault ends the link, and the other side is told why with a `fault`
 // message when the session allows it.
+//
+// Once admitted, a dropped connection (closed, reset, or silent too long) pauses the link rather
+// than ending it: the guest connects again and proves the session, the host's listener hands the
+// new socket over, and each side sends again what the other has not received. Messages sent while
+// paused wait for that.
 //
 // `ended` comes exactly once, whatever the cause, also from inside end() and leave(). Delete a
 // link with deleteLater(), never from inside one of its signals.
@@ -61,6 +72,8 @@ public:
     Side side() const { return side_; }
     bool isAdmitted() const { return session_.has_value(); }
     bool isEnded() const { return ended_; }
+    // Admitted, and the connection is down until the guest returns.
+    bool isPaused() const { return paused_; }
     // The other side's IP (an IPv4 guest as IPv4, without a scope).
     QHostAddress peerAddress() const { return peer_; }
     // The game id G, once admitted (the dice's context starts with it).
@@ -75,8 +88,23 @@ public:
     // Tells the other side `reason` and ends with it.
     void end(Fault reason);
 
+    // The host's listener: a returning guest has proven this link's session on `socket`, and has
+    // received up to `theirReceived`. Takes the socket, also from a connection that still seemed
+    // alive here.
+    void resumeOn(QTcpSocket* socket, quint32 theirReceived);
+    // The host's listener: the socket of a connection whose handshake proved a return, for the
+    // link it returns to; this link is done and sends nothing more.
+    QTcpSocket* releaseSocket();
+
 signals:
     void admitted();
+    // The connection dropped; the game waits (a guest is trying to return).
+    void paused(net::Fault why);
+    // The connection is back and what was missed has been sent again.
+    void resumed();
+    // On the host's end of a new connection: the guest proved a return to the game's link, and
+    // has received up to `theirReceived`.
+    void returned(quint32 theirReceived);
     // A message that passed every check: name to answer (pings, bye and fault are the link's).
     void received(const net::Message& message);
     // byPeer: the other side said so (a refusal, `bye` or `fault`); otherwise it was found here.
@@ -84,7 +112,13 @@ signals:
 
 private:
     void setUp();
+    void adopt(QTcpSocket* socket);
+    void dropSocket();
     void connectToHost();
+    void pause(Fault why);
+    void retry();
+    void attemptFailed();
+    void resumeWith(quint32 theirReceived);
     void readFrames();
     void take(const QByteArray& body);
     void takeHandshake(const QByteArray& body);
@@ -97,15 +131,18 @@ private:
     Side side_;
     LinkLimits limits_;
     HostPort host_;
-    QTcpSocket* socket_;
+    QTcpSocket* socket_ = nullptr;
     QHostAddress peer_;
     FrameReader reader_;
     std::unique_ptr<Handshake> handshake_;
     std::optional<Session> session_;
     bool ended_ = false;
+    bool paused_ = false;
+    QElapsedTimer pausedFor_;
     QTimer deadline_;
     QTimer silence_;
     QTimer idle_;
+    QTimer retry_;
     double tokens_ = 0;
     QElapsedTimer rateClock_;
 };

@@ -43,12 +43,27 @@ void Listener::acceptConnections() {
             continue;
         }
         ++handshakes_;
-        auto handshake = std::make_unique<HostHandshake>(secrets_, door_, socket->peerAddress());
+        auto handshake =
+            std::make_unique<HostHandshake>(secrets_, door_, socket->peerAddress(), QByteArray(),
+                                            [this](QByteArrayView gameId) { return game(gameId); });
         auto* link = new Link(socket, std::move(handshake), limits_.link, this);
         connect(link, &Link::admitted, this, [this, link] {
             --handshakes_;
             link->disconnect(this);
+            game_ = link;
             emit admitted(link);
+        });
+        connect(link, &Link::returned, this, [this, link](quint32 theirReceived) {
+            --handshakes_;
+            link->disconnect(this);
+            QTcpSocket* returning = link->releaseSocket();
+            link->deleteLater();
+            if (game_ != nullptr) {
+                game_->resumeOn(returning, theirReceived);
+            } else {
+                returning->abort();
+                returning->deleteLater();
+            }
         });
         connect(link, &Link::ended, this, [this, link](Fault fault) {
             --handshakes_;
@@ -56,6 +71,13 @@ void Listener::acceptConnections() {
             link->deleteLater();
         });
     }
+}
+
+const Session* Listener::game(QByteArrayView gameId) const {
+    if (game_ == nullptr || game_->isEnded() || gameId != secrets_.gameId) {
+        return nullptr;
+    }
+    return game_->session();
 }
 
 } // namespace net

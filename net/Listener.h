@@ -8,6 +8,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -27,7 +28,9 @@ struct ListenerLimits {
 
 // The host's door for one hosted game: listens on every address, runs each guest's handshake on
 // its own link, and hands over the links that are admitted. It makes the game id and derives the
-// key from the code once, when it is made.
+// key from the code once, when it is made. While the game's link lives, a guest that proves its
+// session on a new connection is handed to that link; once the link has ended, a return is
+// refused as a closed game.
 class Listener : public QObject {
     Q_OBJECT
 
@@ -55,6 +58,7 @@ signals:
 
 private:
     void acceptConnections();
+    const Session* game(QByteArrayView gameId) const;
 
     InviteCode code_;
     ListenerLimits limits_;
@@ -62,6 +66,7 @@ private:
     Door door_;
     QTcpServer server_;
     int handshakes_ = 0;
+    QPointer<Link> game_; // the admitted guest's
 };
 
 } // namespace net

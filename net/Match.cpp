@@ -63,6 +63,8 @@ Match::Match(game::Game& game, Table& table, Link* link, const QString& localNam
     link->setParent(this);
     connect(link, &Link::received, this, &Match::received);
     connect(link, &Link::ended, this, &Match::linkEnded);
+    connect(link, &Link::paused, this, &Match::linkPaused);
+    connect(link, &Link::resumed, this, &Match::linkResumed);
 
     revealLimit_.setSingleShot(true);
     connect(&revealLimit_, &QTimer::timeout, this, [this] { fail(Fault::NoReveal); });
@@ -84,6 +86,10 @@ Match::~Match() {
 
 QString Match::peerAddress() const {
     return link_ ? link_->peerAddress().toString() : QString();
+}
+
+bool Match::isPaused() const {
+    return link_ && link_->isPaused();
 }
 
 void Match::send(const Message& message) {
@@ -132,7 +138,7 @@ bool Match::allows(const game::Game& g, const game::Move& move) {
         // The other side's actions come only through the queue, already checked.
         return performing_;
     }
-    if (mover() != localPlayer_ || asking_ != Message::Kind{} || awaitingReset_) {
+    if (mover() != localPlayer_ || asking_ != Message::Kind{} || awaitingReset_ || isPaused()) {
         return false;
     }
     if (move.kind == game::Move::Kind::throwDice &&
@@ -267,6 +273,10 @@ void Match::fail(Fault fault) {
     if (link_ && !ended_) {
         link_->end(fault);
     }
+}
+
+void Match::abandon() {
+    fail(Fault::Abandoned);
 }
 
 // ---- the other side ----
@@ -446,6 +456,19 @@ void Match::drain() {
         table_.perform(move);
         performing_ = false;
     }
+}
+
+void Match::linkPaused(Fault why) {
+    // A reveal cannot come while the connection is down: its time starts again on return.
+    revealLimit_.stop();
+    emit paused(why);
+}
+
+void Match::linkResumed() {
+    if (exchange_ && revealed_ && !exchange_->done()) {
+        revealLimit_.start(limits_.reveal);
+    }
+    emit resumed();
 }
 
 void Match::linkEnded(Fault fault, bool byPeer) {

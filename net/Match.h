@@ -65,8 +65,10 @@ public:
     int remotePlayer() const { return 3 - localPlayer_; }
     const QString& localName() const { return localName_; }
     const QString& peerName() const { return peerName_; }
-    // Both names are known and the link has not ended.
+    // Both names are known and the link has not ended (it may be paused).
     bool live() const { return started_ && !ended_; }
+    // The connection is down; the link waits for it to come back.
+    bool isPaused() const;
     bool isEnded() const { return ended_; }
     QString peerAddress() const;
 
@@ -82,6 +84,8 @@ public:
     void leave();
     // Ends the network game because of a fault found here; the other side is told why.
     void fail(Fault fault);
+    // The local player ends a paused game (Fault::Abandoned); the other side cannot be told.
+    void abandon();
 
     // The table may be at rest again: performs the other side's actions that wait for it.
     void tableSettled();
@@ -99,12 +103,18 @@ signals:
     void agreed(net::Message::Kind kind);
     // The other side said no to our question.
     void declined(net::Message::Kind kind);
+    // The connection dropped: the game waits for it, nothing of it lost.
+    void paused(net::Fault why);
+    // The connection is back and the game goes on where it was.
+    void resumed();
     // The network game is over; the table keeps the game as it is.
     void ended(net::Fault fault, bool byPeer);
 
 private:
     void received(const Message& message);
     void linkEnded(Fault fault, bool byPeer);
+    void linkPaused(Fault why);
+    void linkResumed();
     // The other side's actions.
     void theirThrow(const Message& message);
     void theirCommit(const Message& message);

@@ -20,6 +20,28 @@ Session::Session(Side side, const QByteArray& key, const QByteArray& gameId,
     const QByteArray guestToHost = hmac(shared, {"guest to host"});
     sendKey_ = side == Side::Host ? hostToGuest : guestToHost;
     receiveKey_ = side == Side::Host ? guestToHost : hostToGuest;
+    resumeKey_ = hmac(shared, {"resume"});
+}
+
+QByteArray Session::resumeProof(Side prover, QByteArrayView hostNonce, QByteArrayView guestNonce,
+                                quint32 received) const {
+    char count[4];
+    qToBigEndian(received, count);
+    const bool host = prover == Side::Host;
+    return hmac(resumeKey_, {host ? "zorviki/1 resume host" : "zorviki/1 resume guest", gameId_,
+                             host ? guestNonce : hostNonce, host ? hostNonce : guestNonce,
+                             QByteArrayView(count, 4)});
+}
+
+Checked<std::vector<QByteArray>> Session::resend(quint32 theirReceived) {
+    const quint32 firstKept = sent_ - static_cast<quint32>(unacknowledged_.size()) + 1;
+    if (theirReceived > sent_ || theirReceived + 1 < firstKept) {
+        return Fault::BadAck;
+    }
+    for (quint32 s = firstKept; s <= theirReceived; ++s) {
+        unacknowledged_.pop_front();
+    }
+    return std::vector<QByteArray>(unacknowledged_.begin(), unacknowledged_.end());
 }
 
 QByteArray Session::seal(Message message) {

@@ -5,8 +5,10 @@
 #include "Protocol.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <deque>
+#include <vector>
 
 namespace net {
 
@@ -30,6 +32,17 @@ public:
     // one more than the last), the ack (not beyond what was sent), then the type and its fields.
     Checked<Message> open(const QByteArray& body);
 
+    // A returning side's proof that it holds this session: HMAC(R, "zorviki/1 resume " + prover
+    // || G || the other side's nonce || the prover's nonce || u32 received), R from S. Both nonces
+    // are fresh for each return, so a recorded return cannot be played again.
+    QByteArray resumeProof(Side prover, QByteArrayView hostNonce, QByteArrayView guestNonce,
+                           quint32 received) const;
+
+    // After a return: the other side has received up to `theirReceived`. Drops what it has and
+    // gives the rest, sealed as before, to send again in order; BadAck when it claims more than
+    // was sent or less than is kept.
+    Checked<std::vector<QByteArray>> resend(quint32 theirReceived);
+
     // Sent and not yet acknowledged.
     qsizetype unacknowledged() const { return static_cast<qsizetype>(unacknowledged_.size()); }
     quint32 sent() const { return sent_; }
@@ -40,6 +53,7 @@ private:
     QByteArray gameId_;
     QByteArray sendKey_;
     QByteArray receiveKey_;
+    QByteArray resumeKey_;
     quint32 sent_ = 0;
     quint32 received_ = 0;
     std::deque<QByteArray> unacknowledged_;

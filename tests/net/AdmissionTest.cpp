@@ -16,6 +16,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -299,6 +300,167 @@ TEST(Session, ChecksTheVersionSeqAndAckInOrderBeforeTheFields) {
         p.host.seal(Message::ping());
         EXPECT_EQ(faultOf(p.host.open(sealedByGuest(c.body))), c.fault) << c.what;
     }
+}
+
+// ---- a guest's return on a new connection ----
+
+// The host's handshake for a new connection while `pair`'s game is on (or, with no pair, none is).
+net::HostHandshake returning(net::Door& door, Pair* pair, QByteArray nonce = {}) {
+    return net::HostHandshake(secrets(), door, kGuestAddress, std::move(nonce),
+                              [pair](QByteArrayView gameId) -> const net::Session* {
+                                  return pair && gameId == kGameId ? &pair->host : nullptr;
+                              });
+}
+
+// A whole return of `guest` to a host: the final steps of both.
+Attempt comeBack(net::HostHandshake& host, const net::Session& guest) {
+    net::GuestResume resume(guest);
+    Attempt a;
+    a.host = host.take(resume.opening());
+    a.guest = resume.take(a.host.reply);
+    if (a.host.fault == Fault::None) {
+        a.host = host.take(a.guest.reply);
+        a.guest = resume.take(a.host.reply);
+    }
+    return a;
+}
+
+TEST(Resume, ProofsMatchThePythonPeer) {
+    Pair p;
+    const QByteArray hostAgain = knownanswers::run(0x60, 32);
+    const QByteArray guestAgain = knownanswers::run(0x80, 32);
+    EXPECT_EQ(p.guest.resumeProof(net::Side::Guest, hostAgain, guestAgain, 3).toHex(),
+              "6d13f8acf94426a91162a46df9ecde066e5fc2f942daddb64606128cd779fb6f");
+    EXPECT_EQ(p.host.resumeProof(net::Side::Host, hostAgain, guestAgain, 5).toHex(),
+              "44cd04aecabdf6a3b4b33eede004d3bca27dbe07e455af985d4ffc59dbe8fc64");
+}
+
+TEST(Resume, TheSameGuestReturnsAndEachSideLearnsWhatTheOtherHas) {
+    Pair p;
+    p.guest.open(p.host.seal(Message::tick(0)));
+    p.host.seal(Message::tick(1));
+    p.guest.seal(Message::ping());
+    net::Door door(5, 1h);
+    door.setBusy(true); // a game is on: admissions are refused, returns are not
+    net::HostHandshake host = returning(door, &p);
+    const Attempt a = comeBack(host, p.guest);
+    ASSERT_EQ(a.host.fault, Fault::None);
+    ASSERT_EQ(a.guest.fault, Fault::None);
+    EXPECT_EQ(a.host.resumed, std::optional<quint32>(1));  // the guest has the first tick
+    EXPECT_EQ(a.guest.resumed, std::optional<quint32>(0)); // the host has nothing of the guest
+    EXPECT_FALSE(a.host.session || a.guest.session);
+}
+
+TEST(Resume, ReturnsWithoutTheSessionAreRefused) {
+    Pair p;
+    // Someone who knows the code and the game id, but not both nonces of the admission.
+    const net::Session stranger(net::Side::Guest, kKey, kGameId, kHostNonce, kHostNonce);
+    const net::Session otherGame(net::Side::Guest, kKey, knownanswers::run(1, 16), kHostNonce,
+                                 kGuestNonce);
+    const struct {
+        const char* what;
+        bool gameOn;
+        const net::Session& guest;
+        Fault fault;
+    } cases[] = {
+        {"a stranger with the code", true, stranger, Fault::ResumeUnproven},
+        {"another game's id", true, otherGame, Fault::GameClosed},
+        {"the game has ended", false, p.guest, Fault::GameClosed},
+    };
+    for (const auto& c : cases) {
+        net::Door door(5, 1h);
+        net::HostHandshake host = returning(door, c.gameOn ? &p : nullptr);
+        const Attempt a = comeBack(host, c.guest);
+        EXPECT_EQ(a.host.fault, c.fault) << c.what;
+        EXPECT_EQ(a.guest.fault, c.fault) << c.what;
+        EXPECT_TRUE(a.guest.byPeer) << c.what;
+        EXPECT_FALSE(a.host.resumed || a.guest.resumed) << c.what;
+    }
+}
+
+TEST(Resume, ARecordedReturnCannotBePlayedAgain) {
+    Pair p;
+    net::Door door(5, 1h);
+    net::GuestResume resume(p.guest);
+    net::HostHandshake first = returning(door, &p);
+    const QByteArray hello = resume.opening();
+    const QByteArray proof = resume.take(first.take(hello).reply).reply;
+    ASSERT_TRUE(first.take(proof).resumed);
+    // The same hello and proof on a new connection meet a fresh challenge.
+    net::HostHandshake again = returning(door, &p);
+    ASSERT_EQ(again.take(hello).fault, Fault::None);
+    const Step replayed = again.take(proof);
+    EXPECT_EQ(replayed.fault, Fault::ResumeUnproven);
+    EXPECT_FALSE(replayed.resumed);
+}
+
+TEST(Resume, TheGuestRefusesAHostThatCannotProveTheSession) {
+    Pair p;
+    net::Door door(5, 1h);
+    net::GuestResume resume(p.guest);
+    net::HostHandshake host = returning(door, &p);
+    const Step proof = resume.take(host.take(resume.opening()).reply);
+    Message welcome = decoded(host.take(proof.reply).reply);
+    welcome.ack += 1; // more received than the host proves
+    const Step step = resume.take(net::encode(welcome));
+    EXPECT_EQ(step.fault, Fault::HostUnproven);
+    EXPECT_FALSE(step.byPeer);
+    EXPECT_FALSE(step.resumed);
+}
+
+TEST(Resume, WrongProofsLockTheAddressOutOfReturnsToo) {
+    Pair p;
+    const net::Session stranger(net::Side::Guest, kKey, kGameId, kHostNonce, kHostNonce);
+    net::Door door(5, 1h);
+    for (int i = 0; i < 5; ++i) {
+        net::HostHandshake host = returning(door, &p);
+        EXPECT_EQ(comeBack(host, stranger).host.fault, Fault::ResumeUnproven);
+    }
+    net::HostHandshake host = returning(door, &p);
+    const Attempt a = comeBack(host, p.guest);
+    EXPECT_EQ(a.host.fault, Fault::TooManyAttempts);
+    EXPECT_EQ(a.guest.fault, Fault::TooManyAttempts);
+}
+
+TEST(Session, ResendsExactlyWhatTheOtherSideHasNotReceived) {
+    Pair p;
+    std::vector<QByteArray> sent;
+    for (int i = 0; i < 4; ++i) {
+        sent.push_back(p.host.seal(Message::tick(quint8(i))));
+    }
+    // The guest acknowledges the first: the host keeps three.
+    p.guest.open(sent[0]);
+    p.host.open(p.guest.seal(Message::ping()));
+    ASSERT_EQ(p.host.unacknowledged(), 3);
+    const struct {
+        quint32 theirReceived;
+        Fault fault;
+        std::vector<QByteArray> again;
+    } cases[] = {
+        {1, Fault::None, {sent[1], sent[2], sent[3]}},
+        {3, Fault::None, {sent[3]}},
+        {4, Fault::None, {}},
+        {5, Fault::BadAck, {}}, // more than was sent
+        {0, Fault::BadAck, {}}, // less than it acknowledged before
+    };
+    for (const auto& c : cases) {
+        Pair q = p;
+        const net::Checked<std::vector<QByteArray>> r = q.host.resend(c.theirReceived);
+        if (c.fault != Fault::None) {
+            EXPECT_EQ(std::get<Fault>(r), c.fault) << c.theirReceived;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::vector<QByteArray>>(r)) << c.theirReceived;
+        EXPECT_EQ(std::get<std::vector<QByteArray>>(r), c.again) << c.theirReceived;
+        EXPECT_EQ(q.host.unacknowledged(), qsizetype(c.again.size())) << c.theirReceived;
+    }
+    // After a resend the numbering goes on: the guest takes the resent bodies, then new ones.
+    const auto again = std::get<std::vector<QByteArray>>(p.host.resend(1));
+    for (const QByteArray& body : again) {
+        EXPECT_EQ(faultOf(p.guest.open(body)), Fault::None);
+    }
+    EXPECT_EQ(faultOf(p.guest.open(p.host.seal(Message::tick(11)))), Fault::None);
+    EXPECT_EQ(p.guest.received(), 5u);
 }
 
 TEST(Session, KeepsWhatIsNotAcknowledgedYet) {

@@ -100,7 +100,19 @@ TEST(Codec, EveryMessageComesBackAsItWent) {
     Message refused;
     refused.type = Type::Refused;
     refused.fault = Fault::TooManyAttempts;
-    for (const Message& m : {hello, challenge, proof, welcome, refused}) {
+    Message gameClosed = refused;
+    gameClosed.fault = Fault::GameClosed;
+    Message resumeHello = challenge;
+    resumeHello.type = Type::ResumeHello;
+    Message resumeChallenge = hello;
+    resumeChallenge.type = Type::ResumeChallenge;
+    Message resumeProof = proof;
+    resumeProof.type = Type::ResumeProof;
+    resumeProof.ack = 0x01020304;
+    Message resumeWelcome = resumeProof;
+    resumeWelcome.type = Type::ResumeWelcome;
+    for (const Message& m : {hello, challenge, proof, welcome, refused, gameClosed, resumeHello,
+                             resumeChallenge, resumeProof, resumeWelcome}) {
         SCOPED_TRACE(int(m.type));
         const net::Checked<Message> decoded = net::decodeHandshake(net::encode(m));
         ASSERT_EQ(faultOf(decoded), Fault::None);
@@ -181,7 +193,7 @@ TEST(Codec, RefusesEveryBrokenAdmissionBody) {
     const std::vector<Refusal> cases = {
         {"one byte", bytes({1}), Fault::Malformed},
         {"other version", bytes({2}) + hello.mid(1), Fault::OtherVersion},
-        {"unknown type", bytes({1, 6}) + k32, Fault::UnknownType},
+        {"unknown type", bytes({1, 10}) + k32, Fault::UnknownType},
         {"a type after admission", bytes({1, 16}), Fault::UnknownType},
         {"hello without the magic", bytes({1, 1}) + "ZRVX" + k32, Fault::Malformed},
         {"hello short", hello.chopped(1), Fault::Malformed},
@@ -191,6 +203,14 @@ TEST(Codec, RefusesEveryBrokenAdmissionBody) {
         {"welcome short", bytes({1, 4}) + k32.chopped(1), Fault::Malformed},
         {"refused for no reason", bytes({1, 5, 0}), Fault::Malformed},
         {"refused for reason 5", bytes({1, 5, 5}), Fault::Malformed},
+        {"refused for a fault of the game", bytes({1, 5, 64}), Fault::Malformed},
+        {"resume hello without the magic", bytes({1, 6}) + "ZRVX" + k32.left(16) + k32,
+         Fault::Malformed},
+        {"resume hello short", bytes({1, 6}) + "ZRVK" + k32.left(16) + k32.chopped(1),
+         Fault::Malformed},
+        {"resume challenge long", bytes({1, 7}) + k32 + 'x', Fault::Malformed},
+        {"resume proof without its count", bytes({1, 8}) + k32, Fault::Malformed},
+        {"resume welcome short", bytes({1, 9}) + bytes({0, 0, 0}) + k32, Fault::Malformed},
         {"refused without a reason", bytes({1, 5}), Fault::Malformed},
     };
     ASSERT_EQ(faultOf(net::decodeHandshake(hello)), Fault::None);

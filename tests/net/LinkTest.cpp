@@ -2,7 +2,13 @@
 // namespace of their own (scripts/netns.sh), so the default port is free. Every wait is for a
 // condition, bounded so that a fault shows as a failure rather than a hang.
 #include "net/Link.h"
+#include "net/Crypto.h"
+#include "net/Frames.h"
+#include "net/Handshake.h"
 #include "net/Listener.h"
+#include "net/Session.h"
+
+#include "Proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +36,7 @@ using net::LinkLimits;
 using net::Listener;
 using net::ListenerLimits;
 using net::Message;
+using net::Step;
 
 const net::InviteCode kCode = *net::InviteCode::parse(u"K7M-4QX-9TR");
 const net::InviteCode kWrongCode = *net::InviteCode::parse(u"K7M-4QX-9TS");
@@ -49,8 +56,16 @@ struct Events {
             fault = f;
             byPeer = peer;
         });
+        QObject::connect(link, &Link::paused, link, [this](Fault f) {
+            ++pauses;
+            pauseFault = f;
+        });
+        QObject::connect(link, &Link::resumed, link, [this] { ++resumes; });
     }
     bool admitted = false;
+    int pauses = 0;
+    Fault pauseFault = Fault::None;
+    int resumes = 0;
     std::vector<Message> messages;
     int ends = 0;
     Fault fault = Fault::None;
@@ -191,17 +206,23 @@ TEST(Link, ABusyHostRefusesNewGuestsAndKeepsItsGame) {
     EXPECT_NE(admit(host, "::1").second, nullptr);
 }
 
-TEST(Link, IsLostWhenThePeerDisappears) {
+TEST(Link, PausesWhenThePeerDisappears) {
     Host host;
     auto [guest, hostEnd] = admit(host);
     ASSERT_NE(hostEnd, nullptr);
     guest.reset();
-    ASSERT_TRUE(waitFor([&] { return host.events.back()->ends == 1; }));
-    EXPECT_EQ(host.events.back()->fault, Fault::Lost);
-    EXPECT_FALSE(host.events.back()->byPeer);
+    Events& hostEvents = *host.events.back();
+    ASSERT_TRUE(waitFor([&] { return hostEvents.pauses == 1; }));
+    EXPECT_EQ(hostEvents.pauseFault, Fault::Lost);
+    EXPECT_TRUE(hostEnd->isPaused());
+    EXPECT_EQ(hostEvents.ends, 0);
+    // Sent while paused: kept for the guest's return, not an error.
+    hostEnd->send(Message::tick(2));
+    EXPECT_EQ(hostEnd->session()->unacknowledged(), 1);
+    EXPECT_EQ(hostEvents.ends, 0);
 }
 
-TEST(Link, IsLostAfterSilenceButNotWhileThePeerPings) {
+TEST(Link, PausesAfterSilenceButNotWhileThePeerPings) {
     ListenerLimits limits;
     limits.link.silence = 1500ms;
     limits.link.ping = 1h;
@@ -212,22 +233,199 @@ TEST(Link, IsLostAfterSilenceButNotWhileThePeerPings) {
     ASSERT_NE(chattyEnd, nullptr);
     LinkLimits mute;
     mute.ping = 1h;
+    mute.retryFast = 50ms;
     auto [silent, silentEnd] = admit(host, "::1", mute);
     ASSERT_NE(silentEnd, nullptr);
     Events& silentEvents = *host.events.back();
 
-    ASSERT_TRUE(waitFor([&] { return silentEvents.ends == 1; }));
-    EXPECT_EQ(silentEvents.fault, Fault::Lost);
-    EXPECT_FALSE(silentEvents.byPeer);
-    ASSERT_TRUE(waitFor([&] { return silent->events.ends == 1; }));
-    EXPECT_EQ(silent->events.fault, Fault::Lost);
-    EXPECT_TRUE(silent->events.byPeer);
+    // The host gives up on the silent connection; the guest finds it closed and returns.
+    ASSERT_TRUE(waitFor([&] { return silentEvents.pauses >= 1 && silentEvents.resumes >= 1; }));
+    EXPECT_EQ(silentEvents.pauseFault, Fault::Lost);
+    ASSERT_TRUE(waitFor([&] { return silent->events.resumes >= 1; }));
+    EXPECT_EQ(silentEvents.ends, 0);
+    EXPECT_EQ(silent->events.ends, 0);
     // Pings kept the other link up all the while, and still do after twice the silence.
     const quint32 pings = chattyEnd->session()->received();
     EXPECT_GT(pings, 5u);
     ASSERT_TRUE(waitFor([&] { return chattyEnd->session()->received() > pings + 30; }));
-    EXPECT_EQ(host.events.front()->ends, 0);
-    EXPECT_EQ(chatty->events.ends, 0);
+    EXPECT_EQ(host.events.front()->pauses, 0);
+    EXPECT_EQ(chatty->events.pauses, 0);
+}
+
+LinkLimits returningQuickly() {
+    LinkLimits limits;
+    limits.retryFast = 20ms;
+    limits.retryFastFor = 500ms;
+    limits.retrySlow = 100ms;
+    limits.burst = 100'000;
+    limits.perSecond = 100'000;
+    return limits;
+}
+
+// A guest admitted through `proxy`, and the host's end.
+std::pair<std::unique_ptr<Guest>, Link*>
+admitThrough(Host& host, Proxy& proxy, const LinkLimits& limits = returningQuickly()) {
+    const std::size_t before = host.links.size();
+    auto guest = std::make_unique<Guest>(proxy.address(), kCode, limits);
+    EXPECT_TRUE(waitFor([&] { return guest->events.admitted && host.links.size() > before; }));
+    host.listener.setBusy(true);
+    return {std::move(guest), host.links.size() > before ? host.links.back() : nullptr};
+}
+
+// The ticks' values in the order they came.
+std::vector<int> ticks(const Events& events) {
+    std::vector<int> values;
+    for (const Message& m : events.messages) {
+        values.push_back(m.value);
+    }
+    return values;
+}
+
+TEST(Link, ResumesWhereItWasAfterCutsInTheMiddleOfAStream) {
+    ListenerLimits limits;
+    limits.link = returningQuickly();
+    Host host(limits);
+    Proxy proxy(host.listener.port());
+    auto [guest, hostEnd] = admitThrough(host, proxy);
+    ASSERT_NE(hostEnd, nullptr);
+    Events& hostEvents = *host.events.back();
+
+    std::vector<int> sent;
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 50; ++i) {
+            const int value = (round * 50 + i) % 12;
+            sent.push_back(value);
+            guest->link->send(Message::tick(quint8(value)));
+            hostEnd->send(Message::tick(quint8(value)));
+        }
+        // A cut after none, some or all of this round's have reached the host; the rest are on
+        // their way, in the proxy or in the sockets.
+        const std::size_t arrived = std::size_t(round * 50 + round * 10);
+        ASSERT_TRUE(waitFor([&] { return hostEvents.messages.size() >= arrived; }));
+        const int connections = proxy.connections();
+        proxy.cut();
+        // Both notice and the guest comes back on a new connection.
+        ASSERT_TRUE(waitFor([&] {
+            return proxy.connections() > connections && !guest->link->isPaused() &&
+                   !hostEnd->isPaused();
+        })) << "round "
+            << round;
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return hostEvents.messages.size() >= sent.size() &&
+               guest->events.messages.size() >= sent.size();
+    }));
+    EXPECT_EQ(ticks(hostEvents), sent);
+    EXPECT_EQ(ticks(guest->events), sent);
+    EXPECT_EQ(hostEvents.ends, 0);
+    EXPECT_EQ(guest->events.ends, 0);
+    EXPECT_GE(guest->events.resumes, 6);
+    EXPECT_EQ(guest->events.resumes, guest->events.pauses);
+}
+
+TEST(Link, AReturnReplacesAConnectionTheHostStillThinksAlive) {
+    ListenerLimits limits;
+    limits.link = returningQuickly();
+    Host host(limits);
+    Proxy proxy(host.listener.port());
+    auto [guest, hostEnd] = admitThrough(host, proxy);
+    ASSERT_NE(hostEnd, nullptr);
+    Events& hostEvents = *host.events.back();
+
+    proxy.cutGuestSide();
+    ASSERT_TRUE(waitFor([&] { return guest->events.resumes == 1 && hostEvents.resumes == 1; }));
+    EXPECT_EQ(hostEvents.pauses, 0) << "the host never saw its connection drop";
+    guest->link->send(Message::tick(4));
+    hostEnd->send(Message::tick(5));
+    ASSERT_TRUE(waitFor(
+        [&] { return hostEvents.messages.size() == 1 && guest->events.messages.size() == 1; }));
+    EXPECT_EQ(hostEvents.messages[0].value, 4);
+    EXPECT_EQ(guest->events.messages[0].value, 5);
+}
+
+// A stranger's return: the code known, the session's key not.
+Fault strangerReturns(quint16 port, const QByteArray& gameId) {
+    const net::Session forged(net::Side::Guest, net::deriveKey("K7M4QX9TR", gameId), gameId,
+                              net::secureRandom(32), net::secureRandom(32));
+    net::GuestResume resume(forged);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(socket.waitForConnected(20000));
+    socket.write(net::frame(resume.opening()));
+    net::FrameReader reader;
+    for (;;) {
+        if (!waitFor([&] { return socket.bytesAvailable() > 0; })) {
+            return Fault::NoAnswer;
+        }
+        reader.add(socket.read(reader.wanted()));
+        if (!reader.ready()) {
+            continue;
+        }
+        const Step step = resume.take(reader.take());
+        if (step.fault != Fault::None || step.resumed) {
+            return step.fault;
+        }
+        socket.write(net::frame(step.reply));
+    }
+}
+
+TEST(Link, AStrangerWithTheCodeCannotTakeOverAPausedGame) {
+    ListenerLimits limits;
+    limits.link = returningQuickly();
+    Host host(limits);
+    Proxy proxy(host.listener.port());
+    auto [guest, hostEnd] = admitThrough(host, proxy);
+    ASSERT_NE(hostEnd, nullptr);
+    Events& hostEvents = *host.events.back();
+    hostEnd->send(Message::tick(1));
+    ASSERT_TRUE(waitFor([&] { return guest->events.messages.size() == 1; }));
+
+    proxy.setDown(true);
+    ASSERT_TRUE(waitFor([&] { return hostEnd->isPaused() && guest->link->isPaused(); }));
+    // A new admission with the code, and a return with a key made from the code.
+    Guest admission("127.0.0.1", kCode);
+    ASSERT_TRUE(waitFor([&] { return admission.events.ends == 1; }));
+    EXPECT_EQ(admission.events.fault, Fault::Busy);
+    EXPECT_EQ(strangerReturns(host.listener.port(), hostEnd->gameId()), Fault::ResumeUnproven);
+    EXPECT_TRUE(hostEnd->isPaused());
+    EXPECT_EQ(hostEvents.ends, 0);
+    EXPECT_EQ(hostEvents.resumes, 0);
+
+    proxy.setDown(false);
+    ASSERT_TRUE(waitFor([&] { return hostEvents.resumes == 1 && guest->events.resumes == 1; }));
+    hostEnd->send(Message::tick(2));
+    ASSERT_TRUE(waitFor([&] { return guest->events.messages.size() == 2; }));
+    EXPECT_EQ(guest->events.messages[1].value, 2);
+}
+
+TEST(Link, AReturningGuestStopsAtItsLimitOrAtAClosedGame) {
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the host closed the game" : "the host is gone");
+        ListenerLimits limits;
+        limits.link = returningQuickly();
+        auto host = std::make_unique<Host>(limits);
+        Proxy proxy(host->listener.port());
+        LinkLimits giving = returningQuickly();
+        giving.resumeFor = 1500ms;
+        auto [guest, hostEnd] = admitThrough(*host, proxy, giving);
+        ASSERT_NE(hostEnd, nullptr);
+        proxy.setDown(true);
+        ASSERT_TRUE(waitFor([&] { return hostEnd->isPaused() && guest->link->isPaused(); }));
+        QElapsedTimer clock;
+        clock.start();
+        if (closed) {
+            hostEnd->end(Fault::Abandoned);
+        } else {
+            host.reset();
+        }
+        proxy.setDown(false);
+        ASSERT_TRUE(waitFor([&] { return guest->events.ends == 1; }));
+        EXPECT_EQ(guest->events.fault, closed ? Fault::GameClosed : Fault::Lost);
+        EXPECT_EQ(guest->events.byPeer, closed);
+        if (!closed) {
+            EXPECT_GE(clock.elapsed(), 1000) << "tried again until its limit";
+        }
+    }
 }
 
 TEST(Link, EndsAFloodOfMessages) {

@@ -9,6 +9,8 @@
 #include "net/Listener.h"
 #include "net/Match.h"
 
+#include "Proxy.h"
+
 #include "game/DieSource.h"
 #include "game/Game.h"
 #include "game/Moves.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +80,8 @@ struct Computer : net::Match::Table {
             faultByPeer = byPeer;
             ++ends;
         });
+        QObject::connect(match.get(), &net::Match::paused, [this] { ++pauses; });
+        QObject::connect(match.get(), &net::Match::resumed, [this] { ++resumes; });
     }
 
     void newGame(bool again) {
@@ -162,18 +167,31 @@ struct Computer : net::Match::Table {
     int declined = 0;
     int games = 0;
     int ends = 0;
+    int pauses = 0;
+    int resumes = 0;
     Fault fault = Fault::None;
     bool faultByPeer = false;
 };
 
-// A host and a guest, admitted, with their matches started.
+// A host and a guest, admitted, with their matches started; the guest through a proxy if asked.
 struct Pair {
-    Pair() : listener(kCode, listenerLimits()) {
-        QObject::connect(&listener, &net::Listener::admitted,
-                         [this](net::Link* link) { host.join(link); });
+    explicit Pair(bool throughProxy = false, const net::MatchLimits& limits = net::MatchLimits())
+        : listener(kCode, listenerLimits()) {
+        QObject::connect(&listener, &net::Listener::admitted, [this, limits](net::Link* link) {
+            listener.setBusy(true);
+            host.join(link, limits);
+        });
         EXPECT_EQ(listener.listen(), Fault::None);
-        guestLink = new net::Link(*net::parseAddress(u"127.0.0.1"), kCode, fastLimits());
-        QObject::connect(guestLink, &net::Link::admitted, [this] { guest.join(guestLink); });
+        QString address = QStringLiteral("127.0.0.1");
+        if (throughProxy) {
+            proxy = std::make_unique<Proxy>(listener.port());
+            address = proxy->address();
+        }
+        net::LinkLimits returning = fastLimits();
+        returning.retryFast = 20ms;
+        guestLink = new net::Link(*net::parseAddress(address), kCode, returning);
+        QObject::connect(guestLink, &net::Link::admitted,
+                         [this, limits] { guest.join(guestLink, limits); });
         EXPECT_TRUE(waitFor([this] { return host.games == 1 && guest.games == 1; }));
     }
     static net::ListenerLimits listenerLimits() {
@@ -196,6 +214,7 @@ struct Pair {
     Computer host{"Анна"};
     Computer guest{"Борис"};
     net::Listener listener;
+    std::unique_ptr<Proxy> proxy;
     net::Link* guestLink = nullptr;
 };
 
@@ -278,6 +297,54 @@ TEST(Match, AnotherGameAtTheEndIsAskedFor) {
     EXPECT_EQ(pair.guest.game->reviewedRecord().finishedTurns(), 24) << "the last game stays";
     ASSERT_TRUE(pair.playUntil([&] { return pair.guest.game->record().finishedTurns() == 4; }));
     EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
+}
+
+// A drop just before one message: both pause with nothing lost, the dice of a throw in progress
+// are agreed once, and after the return the game plays on to the same end on both.
+TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
+    const struct {
+        const char* what;
+        net::Type lost;
+        bool fromGuest;
+        int afterTurns;
+    } drops[] = {
+        {"the guest's commitment to the host's throw", net::Type::Commit, true, 0},
+        {"the guest's reveal of its own throw, down past the reveal limit", net::Type::Reveal, true,
+         1},
+        {"the host's throw", net::Type::Throw, false, 2},
+        {"between two turns", net::Type::Digest, false, 4},
+        {"the guest's tick", net::Type::Tick, true, 5},
+    };
+    net::MatchLimits limits;
+    limits.reveal = 300ms;
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        Pair pair(true, limits);
+        ASSERT_TRUE(pair.playUntil([&] {
+            return pair.host.game->record().finishedTurns() == d.afterTurns &&
+                   pair.guest.game->record().finishedTurns() == d.afterTurns;
+        }));
+        pair.proxy->cutAt(quint8(d.lost), d.fromGuest);
+        ASSERT_TRUE(pair.playUntil([&] {
+            return pair.proxy->down() && pair.host.match->isPaused() &&
+                   pair.guest.match->isPaused();
+        }));
+        EXPECT_EQ(pair.host.pauses, 1);
+        EXPECT_EQ(pair.guest.pauses, 1);
+        // Nothing can be done while paused, and no reveal's time runs out.
+        QElapsedTimer down;
+        down.start();
+        ASSERT_TRUE(pair.playUntil([&] { return down.elapsed() > 3 * limits.reveal.count(); }));
+        EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
+        pair.proxy->setDown(false);
+        ASSERT_TRUE(pair.playUntil(
+            [&] { return pair.host.game->gameOver() && pair.guest.game->gameOver(); }));
+        EXPECT_EQ(game::stateImage(*pair.host.game), game::stateImage(*pair.guest.game));
+        EXPECT_EQ(throwsOf(pair.host.game->record()), throwsOf(pair.guest.game->record()));
+        EXPECT_EQ(pair.host.resumes, 1);
+        EXPECT_EQ(pair.guest.resumes, 1);
+        EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
+    }
 }
 
 // ---- a peer that breaks the rules ----

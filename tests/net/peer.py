@@ -22,6 +22,7 @@ KEY_ITERATIONS = 30000
 ALPHABET = "23456789ABCDEFGHJKMNPQRSTUVWXYZ"
 
 HELLO, CHALLENGE, PROOF, WELCOME, REFUSED = 1, 2, 3, 4, 5
+RESUME_HELLO, RESUME_CHALLENGE, RESUME_PROOF, RESUME_WELCOME = 6, 7, 8, 9
 NAME, THROW, COMMIT, REVEAL, RETURN, TICK, DIGEST, ASK, ANSWER, BYE, PING, FAULT = range(16, 28)
 
 # The fault numbers the tests look for (net/Fault.h).
@@ -30,7 +31,8 @@ FAULTS = {
     "HostUnproven": 6, "HandshakeTimeout": 7, "Closed": 8, "Oversized": 14, "Altered": 15,
     "Replayed": 16, "BadAck": 17, "Malformed": 18, "UnknownType": 19, "Lost": 20, "Flood": 21,
     "Left": 23, "RevealMismatch": 26, "NoReveal": 27, "OutOfTurn": 64, "FourthThrow": 67,
-    "OtherDice": 69, "TickBeforeThrow": 70, "DieNotOnTable": 72,
+    "OtherDice": 69, "TickBeforeThrow": 70, "DieNotOnTable": 72, "ResumeUnproven": 28,
+    "GameClosed": 29,
 }
 
 
@@ -63,6 +65,20 @@ def session_keys(key, game_id, host_nonce, guest_nonce):
     return mac(shared, b"host to guest"), mac(shared, b"guest to host")
 
 
+def resume_key(key, game_id, host_nonce, guest_nonce):
+    shared = mac(key, b"zorviki/1 session", game_id, host_nonce, guest_nonce)
+    return mac(shared, b"resume")
+
+
+def resume_proof(rkey, prover, game_id, host_nonce, guest_nonce, received):
+    """A returning side's proof of the session: prover "host" or "guest", fresh nonces of this
+    return, and what the prover has received so far."""
+    count = struct.pack(">I", received)
+    if prover == "host":
+        return mac(rkey, b"zorviki/1 resume host", game_id, guest_nonce, host_nonce, count)
+    return mac(rkey, b"zorviki/1 resume guest", game_id, host_nonce, guest_nonce, count)
+
+
 def frame(body):
     return struct.pack(">H", len(body)) + body
 
@@ -86,6 +102,19 @@ def welcome(value):
 
 def refused(reason):
     return bytes([VERSION, REFUSED, reason])
+
+
+def resume_hello(game_id, guest_nonce):
+    return bytes([VERSION, RESUME_HELLO]) + b"ZRVK" + game_id + guest_nonce
+
+
+def resume_challenge(host_nonce):
+    return bytes([VERSION, RESUME_CHALLENGE]) + host_nonce
+
+
+def resume_answer(kind, received, value):
+    """A resume proof or welcome: what the sender has received so far, and its MAC."""
+    return bytes([VERSION, kind]) + struct.pack(">I", received) + value
 
 
 # Bodies after admission, without the MAC.
@@ -182,11 +211,12 @@ class Connection:
 class Session:
     """The numbered, authenticated messages after admission."""
 
-    def __init__(self, conn, send_key, receive_key, game_id=None):
+    def __init__(self, conn, send_key, receive_key, game_id=None, resume_key=None):
         self.conn = conn
         self.send_key = send_key
         self.receive_key = receive_key
         self.game_id = game_id
+        self.resume_key = resume_key
         self.sent = 0
         self.received = 0
         self.history = []
@@ -241,7 +271,35 @@ def join(host, port, code, source=None):
         raise Refused(reply[2])
     assert hmac.compare_digest(reply[2:], host_proof(key, game_id, host_nonce, guest_nonce))
     to_guest, to_host = session_keys(key, game_id, host_nonce, guest_nonce)
-    return Session(conn, to_host, to_guest, game_id)
+    return Session(conn, to_host, to_guest, game_id,
+                   resume_key(key, game_id, host_nonce, guest_nonce))
+
+
+def resume(session, host, port, source=None):
+    """Returns to the session on a new connection as its guest, with the session's resume key
+    (which a stranger may forge): sends again what the host has not received, and gives the host's
+    count of received messages; Refused with the host's reason."""
+    conn = Connection.to(host, port, source)
+    guest_nonce = os.urandom(32)
+    conn.send_body(resume_hello(session.game_id, guest_nonce))
+    reply = conn.recv_body()
+    if reply[1] == REFUSED:
+        raise Refused(reply[2])
+    assert reply[:2] == bytes([VERSION, RESUME_CHALLENGE]) and len(reply) == 34, reply
+    host_nonce = reply[2:]
+    conn.send_body(resume_answer(RESUME_PROOF, session.received, resume_proof(
+        session.resume_key, "guest", session.game_id, host_nonce, guest_nonce, session.received)))
+    reply = conn.recv_body()
+    if reply[1] == REFUSED:
+        raise Refused(reply[2])
+    assert reply[:2] == bytes([VERSION, RESUME_WELCOME]) and len(reply) == 38, reply
+    (theirs,) = struct.unpack(">I", reply[2:6])
+    assert hmac.compare_digest(reply[6:], resume_proof(session.resume_key, "host", session.game_id,
+                                                       host_nonce, guest_nonce, theirs))
+    session.conn = conn
+    for data in session.history[theirs:]:
+        conn.send_body(data)
+    return theirs
 
 
 def serve(server_socket, code, game_id=None, forged_welcome=False):
@@ -554,6 +612,10 @@ def known_answers():
     print("host proof  ", host_proof(key, game_id, host_nonce, guest_nonce).hex())
     print("host tick 7 ", seal(to_guest, body(TICK, 1, 0, bytes([7]))).hex())
     print("guest name  ", seal(to_host, body(NAME, 1, 1, name_payload("Ёжик"))).hex())
+    rkey = resume_key(key, game_id, host_nonce, guest_nonce)
+    again_host, again_guest = bytes(range(0x60, 0x80)), bytes(range(0x80, 0xA0))
+    print("resume G 3  ", resume_proof(rkey, "guest", game_id, again_host, again_guest, 3).hex())
+    print("resume H 5  ", resume_proof(rkey, "host", game_id, again_host, again_guest, 5).hex())
     first = context(game_id, 1, 1, 1, 0x1F)
     print("commit H    ", commitment(first, b"H", host_nonce).hex())
     print("commit G    ", commitment(first, b"G", guest_nonce).hex())
@@ -582,6 +644,10 @@ def write_corpus(folder):
         "proof": proof(nonce),
         "welcome": welcome(nonce),
         "refused": refused(1),
+        "resume-hello": resume_hello(nonce[:16], nonce),
+        "resume-challenge": resume_challenge(nonce),
+        "resume-proof": resume_answer(RESUME_PROOF, 3, nonce),
+        "resume-welcome": resume_answer(RESUME_WELCOME, 5, nonce),
         "name": body(NAME, 1, 0, name_payload("Ёжик")),
         "throw": body(THROW, 2, 1, bytes([0x1F]) + nonce),
         "commit": body(COMMIT, 3, 1, nonce),
