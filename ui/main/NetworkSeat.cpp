@@ -30,6 +30,7 @@ QString endText(net::Fault fault, bool byPeer) {
     if (!byPeer) {
         switch (fault) {
         case Fault::Lost:
+        case Fault::Abandoned:
         case Fault::DigestMismatch:
             return net::faultText(fault);
         case Fault::RevealMismatch:
@@ -42,6 +43,7 @@ QString endText(net::Fault fault, bool byPeer) {
     switch (fault) {
     case Fault::Left:
         return QStringLiteral("Соперник вышел из игры");
+    case Fault::GameClosed:
     case Fault::DigestMismatch:
         return net::faultText(fault);
     case Fault::RevealMismatch:
@@ -68,7 +70,7 @@ bool NetworkSeat::turn() const {
     if (!match_) {
         return false;
     }
-    if (!match_->live() || match_->asking() != net::Message::Kind{}) {
+    if (!match_->live() || match_->isPaused() || match_->asking() != net::Message::Kind{}) {
         return true;
     }
     return game_.currentPlayer() != match_->localPlayer();
@@ -89,7 +91,9 @@ void NetworkSeat::open() {
     if (inProgress && exiter3->exec() == Texiter3::No) {
         return;
     }
-    if (match_ && match_->live()) {
+    if (match_ && match_->isPaused()) {
+        match_->abandon();
+    } else if (match_ && match_->live()) {
         match_->leave();
     }
     if (window_ == nullptr) {
@@ -192,6 +196,8 @@ void NetworkSeat::admitted(net::Link* link) {
     connect(match_.get(), &net::Match::asked, this, &NetworkSeat::asked);
     connect(match_.get(), &net::Match::declined, this, &NetworkSeat::declined);
     connect(match_.get(), &net::Match::ended, this, &NetworkSeat::ended);
+    connect(match_.get(), &net::Match::paused, this, &NetworkSeat::paused);
+    connect(match_.get(), &net::Match::resumed, this, &NetworkSeat::resumed);
     if (window_ != nullptr) {
         window_->showStatus(QStringLiteral("Соединено, знакомимся…"));
     }
@@ -224,6 +230,7 @@ void NetworkSeat::begin(bool again) {
     const QString& peer = match_->peerName();
     game_.confirmNames((host ? name_ : peer).toStdString(), (host ? peer : name_).toStdString());
     match_->beginGame();
+    restoredAt_ = -1;
     hooks_.mirror();
     hooks_.showAnnouncer();
     updateStatus();
@@ -248,6 +255,11 @@ void NetworkSeat::perform(const game::Move& move) {
 bool NetworkSeat::newGame() {
     if (!match_) {
         return false;
+    }
+    if (match_->isPaused()) {
+        // The other side cannot be asked: the network game ends here, and a returning guest is
+        // told the game is closed.
+        match_->abandon();
     }
     if (!match_->live()) {
         stepAside();
@@ -316,11 +328,15 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
         question_->disconnect(this);
         question_->close();
     }
-    listener_.reset();
+    closePauseBox();
+    // A game ended during a pause keeps its door, so that the guest's next try hears it is closed.
+    if (fault != net::Fault::Abandoned) {
+        listener_.reset();
+    }
     Winner->setAsking(false);
     endedText_ = endText(fault, byPeer);
-    // Leaving ourselves needs no message.
-    if (fault != net::Fault::Left || byPeer) {
+    // Leaving or ending ourselves needs no message box.
+    if ((fault != net::Fault::Left && fault != net::Fault::Abandoned) || byPeer) {
         auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Игра по сети"),
                                     endedText_, QMessageBox::Ok, &table_);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -337,7 +353,48 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
             }
         });
     }
+    if (fault == net::Fault::Abandoned) {
+        say(endedText_);
+    }
     hooks_.mirror();
+}
+
+void NetworkSeat::paused() {
+    const QString lost = net::faultText(net::Fault::Lost);
+    closePauseBox();
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Игра по сети"), lost,
+                                QMessageBox::NoButton, &table_);
+    QPushButton* wait = box->addButton(QStringLiteral("&Ждать"), QMessageBox::AcceptRole);
+    QPushButton* end = box->addButton(QStringLiteral("&Закончить"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(wait);
+    box->setEscapeButton(wait);
+    // Not modal: the table shows the game as it stands, and the menu works.
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(end, &QPushButton::clicked, this, [this] {
+        if (match_ && match_->isPaused()) {
+            match_->abandon();
+        }
+    });
+    pauseBox_ = box;
+    box->show();
+    say(lost);
+    restoredAt_ = -1;
+    hooks_.mirror();
+}
+
+void NetworkSeat::resumed() {
+    closePauseBox();
+    restoredAt_ = game_.record().finishedTurns();
+    say(QStringLiteral("Связь с соперником восстановлена"));
+    hooks_.mirror();
+}
+
+void NetworkSeat::closePauseBox() {
+    if (pauseBox_ != nullptr) {
+        pauseBox_->disconnect(this);
+        pauseBox_->close();
+    }
 }
 
 void NetworkSeat::stepAside() {
@@ -345,6 +402,7 @@ void NetworkSeat::stepAside() {
         question_->disconnect(this);
         question_->close();
     }
+    closePauseBox();
     Winner->setAskFirst({});
     match_.reset();
     endedText_.clear();
@@ -363,6 +421,10 @@ void NetworkSeat::updateStatus() {
         text = endedText_;
     } else if (match_ && !match_->live()) {
         text = QStringLiteral("Соединено, знакомимся…");
+    } else if (match_ && match_->isPaused()) {
+        text = net::faultText(net::Fault::Lost) + (match_->localPlayer() == 1
+                                                       ? QStringLiteral(" — ждём его")
+                                                       : QStringLiteral(" — подключаемся снова…"));
     } else if (match_) {
         const QString peer = QString::fromStdString(game_.playerName(match_->remotePlayer()));
         QString state;
@@ -375,7 +437,10 @@ void NetworkSeat::updateStatus() {
         } else {
             state = QStringLiteral("ходит %1").arg(peer);
         }
-        text = QStringLiteral("Связь с %1 — %2").arg(peer, state);
+        const bool restored = restoredAt_ == game_.record().finishedTurns();
+        text = (restored ? QStringLiteral("Связь с %1 восстановлена — %2")
+                         : QStringLiteral("Связь с %1 — %2"))
+                   .arg(peer, state);
     }
     if (text != shownStatus_) {
         shownStatus_ = text;

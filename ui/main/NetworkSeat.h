@@ -33,7 +33,8 @@ class Notice;
 // The player on the other computer of a network game. It sets the game up from "Игра по сети",
 // plays the other side's actions through the table's own handlers, says in the status bar and to
 // a screen reader how the connection stands and whose turn it is, and carries the questions both
-// sides must agree on. Nothing of the network exists until its window is opened.
+// sides must agree on. A dropped connection pauses the game until it comes back or the player
+// here ends it. Nothing of the network exists until its window is opened.
 class NetworkSeat : public QObject, public Seat, private net::Match::Table {
     Q_OBJECT
 
@@ -51,8 +52,8 @@ public:
                 Hooks hooks);
     ~NetworkSeat() override;
 
-    // The other side's turn; also a network game that has ended, whose table nobody plays on, and
-    // the wait for an answer to our question.
+    // The other side's turn; also a network game that has ended, whose table nobody plays on, the
+    // wait for an answer to our question, and a pause.
     bool turn() const override;
     // Follows the model after every mirror: the other side's waiting actions, the status bar.
     void sync();
@@ -78,6 +79,9 @@ private:
     void asked(net::Message::Kind kind);
     void declined(net::Message::Kind kind);
     void ended(net::Fault fault, bool byPeer);
+    void paused();
+    void resumed();
+    void closePauseBox();
     void askAgain();
     // Starts the next game over the connection, both names known.
     void begin(bool again);
@@ -100,5 +104,8 @@ private:
     std::unique_ptr<net::Match> match_;
     QString endedText_; // why the network game ended, while its table is held
     QPointer<QMessageBox> question_;
+    QPointer<QMessageBox> pauseBox_;
+    // After a return, the status says so until the turn changes: the turns finished then.
+    int restoredAt_ = -1;
     QString shownStatus_;
 };
