@@ -1,5 +1,6 @@
 // A byte stream from the network: the frame reader splits it, and every body goes to both
-// decoders, to a host's handshake, and to a session's checks (once as it is, once with a valid MAC,
+// decoders, to a host's handshake (which may take it for a return to a game in progress), to a
+// returning guest's handshake, and to a session's checks (once as it is, once with a valid MAC,
 // so that the checks behind the MAC are reached too).
 #include "net/Codec.h"
 #include "net/Crypto.h"
@@ -20,9 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         net::hmac(key, {"zorviki/1 session", gameId, hostNonce, guestNonce}), {"guest to host"});
 
     net::Door door(5, std::chrono::minutes(1));
-    net::HostHandshake handshake({gameId, key}, door, QHostAddress::LocalHost, hostNonce);
     net::Session session(net::Side::Host, key, gameId, hostNonce, guestNonce);
     session.seal(net::Message::ping());
+    const net::Session guestSession(net::Side::Guest, key, gameId, hostNonce, guestNonce);
+    net::HostHandshake handshake({gameId, key}, door, QHostAddress::LocalHost, hostNonce,
+                                 [&session](QByteArrayView) { return &session; });
+    net::GuestResume returning(guestSession, guestNonce);
+    returning.opening();
 
     net::FrameReader reader;
     QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -35,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         net::decodeHandshake(body);
         net::decode(body);
         handshake.take(body);
+        returning.take(body);
         session.open(body);
         session.open(body + net::hmac(guestKey, {body}));
     }
