@@ -1,7 +1,7 @@
 // The real network layer in a process of its own, for the hostile tests (hostile_test.py). It
 // prints one line per event on stdout:
 //   listening PORT | refused ADDRESS FAULT | admitted ADDRESS | received TYPE VALUE | ended FAULT
-//   by
+//   by | paused FAULT | resumed ADDRESS
 // (FAULT as the number of net::Fault, `by` "peer" or "here").
 //
 //   net_test_peer host CODE [--handshake-ms N] [--silence-ms N] [--ping-ms N] [--block-ms N]
@@ -38,6 +38,11 @@ void report(net::Link* link) {
     QObject::connect(link, &net::Link::ended, link, [link](net::Fault fault, bool byPeer) {
         say(QStringLiteral("ended %1 %2").arg(number(fault), byPeer ? "peer" : "here"));
         link->deleteLater();
+    });
+    QObject::connect(link, &net::Link::paused, link,
+                     [](net::Fault fault) { say(QStringLiteral("paused %1").arg(number(fault))); });
+    QObject::connect(link, &net::Link::resumed, link, [link] {
+        say(QStringLiteral("resumed %1").arg(link->peerAddress().toString()));
     });
 }
 

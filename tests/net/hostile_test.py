@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The real host (net_test_peer) against a peer that misbehaves, in one of the ways named on the
 command line. Each case checks that the host reports the right fault, stays up, and then admits a
-well-behaved guest when the rules allow it. Runs inside scripts/netns.sh.
+well-behaved guest when the rules allow it (a game that stays paused keeps the host busy). Runs
+inside scripts/netns.sh.
 
     hostile_test.py NET_TEST_PEER CASE
 """
@@ -20,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peer  # noqa: E402
 
 CODE = "K7M-4QX-9TR"
+# A case whose game stays paused: the host then stays busy.
+PAUSED = object()
 WRONG = "K7M-4QX-9TS"
 F = peer.FAULTS
 # Long enough for a loaded machine, short enough for a test.
@@ -198,10 +201,23 @@ def case_silent(host):
     assert conn.closed_by_peer()
     session = join(host)
     host.expect("admitted")
-    # The host pings while it waits; a peer that never answers is lost.
+    # The host pings while it waits; a peer that never answers is taken for a dropped connection:
+    # the host closes it and waits for the guest's return, which then goes on where it was.
     assert session.recv() == (peer.PING, b"")
-    host.expect("ended", F["Lost"], "here")
-    expect_fault_message(session, F["Lost"])
+    host.expect("paused", F["Lost"])
+    # Its pings, then the close; no fault message.
+    try:
+        while session.recv()[0] == peer.PING:
+            pass
+        raise AssertionError("a message other than a ping")
+    except (peer.Closed, ConnectionError):
+        pass
+    peer.resume(session, "127.0.0.1", host.port)
+    host.expect("resumed", "127.0.0.1")
+    session.send(peer.TICK, bytes([9]))
+    host.expect("received", peer.TICK, 9)
+    session.send(peer.BYE)
+    host.expect("ended", F["Left"], "peer")
 
 
 def case_killed(host):
@@ -216,7 +232,53 @@ def case_killed(host):
     host.expect("admitted")
     child.send_signal(signal.SIGKILL)
     child.wait()
-    host.expect("ended", F["Lost"], "here")
+    host.expect("paused", F["Lost"])
+    # Nobody can come back in its place: the game stays paused, and busy.
+    assert expect_refused(join, host) == F["Busy"]
+    host.expect("refused", "127.0.0.1", F["Busy"])
+    return PAUSED
+
+
+def expect_refused(attempt, *args):
+    """The host's reason for refusing attempt(*args)."""
+    try:
+        attempt(*args)
+    except peer.Refused as refused:
+        return refused.reason
+    raise AssertionError("let in")
+
+
+def case_resume_stranger(host):
+    """While the connection is down, someone with the code but not the session: a new admission
+    and a return with a key made from the code are refused; the real guest then returns, and what
+    it sent while down arrives once."""
+    session = join(host)
+    host.expect("admitted")
+    session.send(peer.TICK, bytes([1]))
+    host.expect("received", peer.TICK, 1)
+    assert session.recv_until(peer.TICK) == (peer.TICK, bytes([1]))
+    session.conn.close()
+    host.expect("paused", F["Lost"])
+    assert expect_refused(join, host) == F["Busy"]
+    host.expect("refused", "127.0.0.1", F["Busy"])
+    key = peer.derive_key(CODE, session.game_id)
+    stranger = peer.Session(None, b"", b"", session.game_id,
+                            peer.resume_key(key, session.game_id, os.urandom(32), os.urandom(32)))
+    for _ in range(2):
+        assert expect_refused(peer.resume, stranger, "127.0.0.1", host.port) == F["ResumeUnproven"]
+        host.expect("refused", "127.0.0.1", F["ResumeUnproven"])
+    # Another game's id is a closed game.
+    other = peer.Session(None, b"", b"", os.urandom(16), session.resume_key)
+    assert expect_refused(peer.resume, other, "127.0.0.1", host.port) == F["GameClosed"]
+    host.expect("refused", "127.0.0.1", F["GameClosed"])
+    # Sent while the connection was down: it goes with the return.
+    session.sealed(peer.TICK, bytes([2]))
+    assert peer.resume(session, "127.0.0.1", host.port) == 1
+    host.expect("resumed", "127.0.0.1")
+    host.expect("received", peer.TICK, 2)
+    assert session.recv_until(peer.TICK) == (peer.TICK, bytes([2]))
+    session.send(peer.BYE)
+    host.expect("ended", F["Left"], "peer")
 
 
 def case_python_host(binary):
@@ -251,7 +313,8 @@ def main():
     try:
         source = globals()["case_" + case](host)
         assert host.alive(), "the host died"
-        well_behaved_guest(host, source)
+        if source is not PAUSED:
+            well_behaved_guest(host, source)
         assert host.alive(), "the host died"
     finally:
         host.stop()
