@@ -1,6 +1,8 @@
 // A byte stream from the network: the frame reader splits it, and every body goes to both
 // decoders, to a host's handshake, and to a session's checks (once as it is, once with a valid MAC,
-// so that the checks behind the MAC are reached too).
+// so that the checks behind the MAC are reached too). The whole input and every body are also
+// read as a datagram announcing a game on the local network.
+#include "net/Announcement.h"
 #include "net/Codec.h"
 #include "net/Crypto.h"
 #include "net/Frames.h"
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     net::FrameReader reader;
     QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    net::decodeAnnouncement(input);
     while (!input.isEmpty() && !reader.oversized()) {
         input = input.sliced(reader.add(input));
         if (!reader.ready()) {
@@ -34,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray body = reader.take();
         net::decodeHandshake(body);
         net::decode(body);
+        net::decodeAnnouncement(body);
         handshake.take(body);
         session.open(body);
         session.open(body + net::hmac(guestKey, {body}));
