@@ -1,7 +1,9 @@
 // A byte stream from the network: the frame reader splits it, and every body goes to both
 // decoders, to a host's handshake (which may take it for a return to a game in progress), to a
 // returning guest's handshake, and to a session's checks (once as it is, once with a valid MAC,
-// so that the checks behind the MAC are reached too).
+// so that the checks behind the MAC are reached too). The whole input and every body are also
+// read as a datagram announcing a game on the local network.
+#include "net/Announcement.h"
 #include "net/Codec.h"
 #include "net/Crypto.h"
 #include "net/Frames.h"
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     net::FrameReader reader;
     QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    net::decodeAnnouncement(input);
     while (!input.isEmpty() && !reader.oversized()) {
         input = input.sliced(reader.add(input));
         if (!reader.ready()) {
@@ -39,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray body = reader.take();
         net::decodeHandshake(body);
         net::decode(body);
+        net::decodeAnnouncement(body);
         handshake.take(body);
         returning.take(body);
         session.open(body);

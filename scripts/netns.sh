@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command in a private network namespace that has only the loopback interface, up, with
-# the multicast routes on it that LAN discovery will use: no packet of the command leaves the
-# machine, and its ports are its own. Needs root (or an unprivileged user namespace).
+# multicast routed to it so that the discovery of games on the local network works there (IPv4;
+# all of 127.0.0.0/8 is on loopback, for senders of many addresses): no packet of the command
+# leaves the machine, and its ports are its own. Needs root (or an unprivileged user namespace).
 # Usage: scripts/netns.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 if [[ $# -eq 0 ]]; then
