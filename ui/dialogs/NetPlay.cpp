@@ -2,7 +2,9 @@
 
 #include "DialogKit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -32,6 +34,10 @@ TNetPlay::TNetPlay(QWidget* parent)
     // Enter in the address field goes on to the code, and in the code field connects.
     connect(ui.addressEdit, &QLineEdit::returnPressed, this, [this] { ui.codeEdit->setFocus(); });
     connect(ui.codeEdit, &QLineEdit::returnPressed, ui.connectButton, &QPushButton::click);
+    // A click, Enter or the space bar on a heard game fills in its address.
+    connect(ui.lanGames, &QListWidget::itemClicked, this, &TNetPlay::pickLanGame);
+    connect(ui.lanGames, &QListWidget::itemActivated, this, &TNetPlay::pickLanGame);
+    ui.lanGames->installEventFilter(this);
 }
 
 QString TNetPlay::playerName() const {
@@ -56,6 +62,10 @@ void TNetPlay::FormShow() {
     ui.nameEdit->setFocus();
 }
 
+void TNetPlay::FormHide() {
+    emit browsing(false);
+}
+
 void TNetPlay::hostButtonClick() {
     ui.nameEdit->setEnabled(false);
     emit hostAsked();
@@ -64,6 +74,53 @@ void TNetPlay::hostButtonClick() {
 void TNetPlay::joinButtonClick() {
     ui.pages->setCurrentIndex(Joining);
     ui.addressEdit->setFocus();
+    showLanGames({});
+    emit browsing(true);
+}
+
+void TNetPlay::showLanGames(const QList<LanGame>& games) {
+    const QListWidgetItem* current = ui.lanGames->currentItem();
+    const QString picked = current ? current->data(Qt::UserRole).toString() : QString();
+    const bool hadFocus = ui.lanGames->hasFocus();
+    ui.lanGames->clear();
+    for (const LanGame& game : games) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1 — %2").arg(game.name, game.address),
+                                         ui.lanGames);
+        item->setData(Qt::UserRole, game.address);
+        if (game.address == picked) {
+            ui.lanGames->setCurrentItem(item);
+        }
+    }
+    ui.lanGames->setEnabled(!games.isEmpty());
+    ui.lanCaption->setText(games.isEmpty() ? QStringLiteral("Игр в локальной сети не слышно")
+                                           : QStringLiteral("Игры в &локальной сети:"));
+    if (hadFocus && games.isEmpty()) {
+        ui.addressEdit->setFocus();
+    }
+}
+
+void TNetPlay::showLanProblem(const QString& text) {
+    ui.lanGames->clear();
+    ui.lanGames->setEnabled(false);
+    ui.lanCaption->setText(text);
+}
+
+void TNetPlay::pickLanGame() {
+    const QListWidgetItem* item = ui.lanGames->currentItem();
+    if (item == nullptr || !ui.addressEdit->isEnabled()) {
+        return;
+    }
+    ui.addressEdit->setText(item->data(Qt::UserRole).toString());
+    ui.codeEdit->setFocus();
+}
+
+bool TNetPlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.lanGames && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        pickLanGame();
+        return true;
+    }
+    return ui::Form<QDialog>::eventFilter(watched, event);
 }
 
 void TNetPlay::showHosting(const QStringList& addresses, const QString& code, bool onlyHere) {
@@ -93,5 +150,6 @@ void TNetPlay::setConnecting(bool connecting) {
     ui.connectButton->setEnabled(!connecting);
     ui.addressEdit->setEnabled(!connecting);
     ui.codeEdit->setEnabled(!connecting);
+    ui.lanGames->setEnabled(!connecting && ui.lanGames->count() > 0);
     ui.nameEdit->setEnabled(!connecting && ui.pages->currentIndex() != Hosting);
 }

@@ -5,11 +5,14 @@
 #include "Form.h"
 
 #include <QDialog>
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 // "Игра по сети": the player's name, then either creating a game (this computer's addresses and
 // the invitation code, shown large while it waits for a guest) or joining one (the friend's
-// address and code, typed). It only asks and shows; the network seat does the connecting.
+// address and code, typed, or the address picked from the games heard on the local network). It
+// only asks and shows; the network seat does the connecting and the listening.
 class TNetPlay : public ui::Form<QDialog> {
     Q_OBJECT
 
@@ -28,6 +31,16 @@ public:
     // While a connection is being tried, the join page takes no second try.
     void setConnecting(bool connecting);
 
+    // A game heard on the local network: who hosts it, and the address to type for it.
+    struct LanGame {
+        QString name;
+        QString address;
+    };
+    // The games heard now; the line picked stays picked while its game is listed.
+    void showLanGames(const QList<LanGame>& games);
+    // Nothing can be heard, and why.
+    void showLanProblem(const QString& text);
+
     Ui::TNetPlay ui;
 
 signals:
@@ -37,11 +50,16 @@ signals:
     void joinAsked();
     // The status has changed (a screen reader is told).
     void statusShown(const QString& text);
+    // The join page is showing (listen for games on the local network), or the window has closed.
+    void browsing(bool on);
 
 protected:
     void FormShow() override;
+    void FormHide() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void hostButtonClick();
     void joinButtonClick();
+    void pickLanGame();
 };

@@ -9,7 +9,9 @@
 #include "renewer.h"
 
 #include "net/Address.h"
+#include "net/Announcer.h"
 #include "net/InviteCode.h"
+#include "net/LanBrowser.h"
 #include "net/Link.h"
 #include "net/Listener.h"
 
@@ -101,6 +103,7 @@ void NetworkSeat::open() {
         connect(window_, &TNetPlay::hostAsked, this, &NetworkSeat::host);
         connect(window_, &TNetPlay::joinAsked, this, &NetworkSeat::join);
         connect(window_, &TNetPlay::statusShown, this, &NetworkSeat::say);
+        connect(window_, &TNetPlay::browsing, this, &NetworkSeat::browse);
     }
     window_->exec();
     // Left without a game: nothing of the attempt stays, and the table is as it was.
@@ -111,6 +114,7 @@ void NetworkSeat::open() {
     if (!match_ || !match_->live()) {
         listener_.reset();
     }
+    announcer_.reset();
     if (match_ && !match_->live() && !match_->isEnded()) {
         match_->leave();
         stepAside();
@@ -143,6 +147,9 @@ void NetworkSeat::host() {
     }
     window_->showHosting(addresses, listener_->code().text(), onlyHere);
     window_->showStatus(QStringLiteral("Ждём соперника…"));
+    // The name and the port, never the code; a host with no name is player 1 on both tables.
+    announcer_ = std::make_unique<net::Announcer>(
+        name_.isEmpty() ? QStringLiteral("ИГРОК 1") : name_, listener_->port());
 }
 
 void NetworkSeat::join() {
@@ -183,9 +190,35 @@ void NetworkSeat::join() {
     });
 }
 
+void NetworkSeat::browse(bool on) {
+    if (!on) {
+        browser_.reset();
+        return;
+    }
+    browser_ = std::make_unique<net::LanBrowser>();
+    if (!browser_->listening()) {
+        browser_.reset();
+        window_->showLanProblem(
+            QStringLiteral("Игры в локальной сети не слышны: порт %1 занят другой программой")
+                .arg(net::kDiscoveryPort));
+        return;
+    }
+    connect(browser_.get(), &net::LanBrowser::changed, this, &NetworkSeat::showLanGames);
+    showLanGames();
+}
+
+void NetworkSeat::showLanGames() {
+    QList<TNetPlay::LanGame> games;
+    for (const net::LanGame& game : browser_->games()) {
+        games.push_back({game.name, net::addressText(game.address, game.port)});
+    }
+    window_->showLanGames(games);
+}
+
 void NetworkSeat::admitted(net::Link* link) {
     // A network game that ended before this one held its table until now.
     stepAside();
+    announcer_.reset();
     if (listener_) {
         listener_->setBusy(true);
     }

@@ -23,6 +23,8 @@ class Game;
 struct Move;
 } // namespace game
 namespace net {
+class Announcer;
+class LanBrowser;
 class Link;
 class Listener;
 } // namespace net
@@ -73,6 +75,8 @@ private:
 
     void host();
     void join();
+    void browse(bool on);
+    void showLanGames();
     void admitted(net::Link* link);
     void started();
     void agreed(net::Message::Kind kind);
@@ -100,6 +104,8 @@ private:
     QPointer<TNetPlay> window_;
     QString name_; // this computer's player
     std::unique_ptr<net::Listener> listener_;
+    std::unique_ptr<net::Announcer> announcer_; // while the listener waits for a guest
+    std::unique_ptr<net::LanBrowser> browser_;  // while the join page shows
     QPointer<net::Link> joining_;
     std::unique_ptr<net::Match> match_;
     QString endedText_; // why the network game ended, while its table is held
