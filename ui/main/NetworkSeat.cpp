@@ -413,6 +413,7 @@ void NetworkSeat::paused() {
     box->show();
     say(lost);
     restoredAt_ = -1;
+    pausedAt_ = game_.record().finishedTurns();
     hooks_.mirror();
 }
 
@@ -421,6 +422,12 @@ void NetworkSeat::resumed() {
     restoredAt_ = game_.record().finishedTurns();
     say(QStringLiteral("Связь с соперником восстановлена"));
     hooks_.mirror();
+    // A tick of the other side performed during the pause started our turn while the table took
+    // it for theirs, so it held the announcer back.
+    if (restoredAt_ != pausedAt_ && !game_.gameOver() &&
+        game_.currentPlayer() == match_->localPlayer()) {
+        hooks_.showAnnouncer();
+    }
 }
 
 void NetworkSeat::closePauseBox() {

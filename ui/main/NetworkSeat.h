@@ -113,5 +113,6 @@ private:
     QPointer<QMessageBox> pauseBox_;
     // After a return, the status says so until the turn changes: the turns finished then.
     int restoredAt_ = -1;
+    int pausedAt_ = -1; // the turns finished when the connection dropped
     QString shownStatus_;
 };
