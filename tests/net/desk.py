@@ -521,6 +521,30 @@ def network_game_ended(p, text):
     p.desk.wait_for(lambda: p.window("Игра по сети") is None, f"{p.label}: the box closed", p)
 
 
+LOST = "Связь с соперником потеряна"
+
+
+def pause_box(p):
+    """The message box of a dropped connection, while it shows."""
+    box = p.window("Игра по сети")
+    return box if box is not None and p.named(LOST, box) else None
+
+
+def network_game_paused(p, since, hosting):
+    """A dropped connection as `p` tells it: the box LOST with "Ждать" and "Закончить", the
+    status bar's first panel (the host waits, the guest connects again), the notification after
+    the first `since`, and no move taken at the table (the hint's item is disabled)."""
+    box = p.desk.wait_for(lambda: pause_box(p), f"{p.label}: the box {LOST!r}", p)
+    buttons = sorted(e.name for e in p.elements(box) if e.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    check(buttons == ["Ждать", "Закончить"], f"{p.label}'s pause box has {buttons}")
+    status = LOST + (" — ждём его" if hosting else " — подключаемся снова…")
+    p.desk.wait_for(lambda: p.status() == status, f"{p.label}: the status bar reads {status!r}",
+                    p)
+    notice_after(p, since, re.escape(LOST), "the notification of the drop")
+    hint = next(e for e in p.elements(p.table()) if e.name == "Подсказка")
+    check(not has(hint, "enabled"), f"{p.label} offers a hint while paused")
+
+
 def review_shows(p, row):
     """Opens "Разбор партии" by the menu and waits until its list of decisions has a row that
     starts with the cells of `row` (None matches any cell); then closes it."""

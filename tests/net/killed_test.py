@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # Two real programs play a network game by keys (as duel_test.py) until the guest's first throw
-# of the second turn; then one of them is killed (SIGKILL). The other says that the connection is
-# lost (message box, status bar, screen reader), keeps the game as it was on its table and in
-# "Разбор партии", starts a game of its own after "&Новая", and ends with no sanitizer report.
+# of the second turn; then one of them is killed (SIGKILL). The other pauses and says that the
+# connection is lost (message box, status bar, screen reader); its player gives up waiting by
+# "&Закончить", and the network game ends there, said in the status bar and to the screen reader.
+# It keeps the game as it was on its table and in "Разбор партии", starts a game of its own after
+# "&Новая", and ends with no sanitizer report.
 #
 # Usage: killed_test.py <zorviki binary> <host|guest: the one killed>, from the project root.
 import os
@@ -40,10 +42,18 @@ def main(d):
     sheets = [survivor.sheet(1), survivor.sheet(2)]
     ticked = next(name for name in sheets[0] if ", отмечено, " in name)
     caption, points = ticked.split(", отмечено, ")
+    since = len(survivor.notices)
     victim.process.send_signal(signal.SIGKILL)
     victim.process.wait()
 
-    desk.network_game_ended(survivor, "Связь с соперником потеряна")
+    # A surviving guest tries again all the while, against a port nobody listens on.
+    desk.network_game_paused(survivor, since, survivor is host)
+    survivor.press("Игра по сети", "Закончить")
+    ended = "Игра по сети закончена"
+    d.wait_for(lambda: survivor.status() == ended, f"the status bar reads {ended!r}", survivor)
+    desk.notice_after(survivor, since, ended, "the notification of the end")
+    # Ended here, by its own player: said, with no message box.
+    check(survivor.window("Игра по сети") is None, "a message box after Закончить")
     check([survivor.sheet(1), survivor.sheet(2)] == sheets,
           f"{survivor.label}'s sheets changed: {sheets}")
     desk.review_shows(survivor, ["1", "ANNA", None, f"{caption}, {points.split()[0]}"])
