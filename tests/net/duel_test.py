@@ -34,6 +34,12 @@ def turn(mover, other, number):
               f"the dice kept changed: {first} -> {again}")
         # The return is told with the throw that follows it, as the computer's is.
         notice_after(other, seen, r"Соперник вернул кость 1", "the other side's return")
+    tick(mover, other, seen)
+
+
+def tick(mover, other, seen):
+    """The end of a turn by keys: a tick of the first open box, heard on the other side (its
+    notifications from `seen` on), whose sheet then reads the same."""
     mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
     player = 1 if mover.label == "host" else 2
     box = mover.open_box(player)
