@@ -8,8 +8,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <gtest/gtest.h>
+#include <QtGlobal>
 
 #include <memory>
 #include <optional>
@@ -18,7 +17,9 @@
 class Proxy {
 public:
     explicit Proxy(quint16 target) : target_(target) {
-        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        if (!server_.listen(QHostAddress::LocalHost)) {
+            qFatal("the proxy cannot listen on loopback");
+        }
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
     }
     ~Proxy() { cut(); }
