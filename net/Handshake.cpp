@@ -3,6 +3,8 @@
 #include "Codec.h"
 #include "Crypto.h"
 
+#include <variant>
+
 namespace net {
 
 namespace {
@@ -31,6 +33,22 @@ QByteArray hostProof(const QByteArray& key, const QByteArray& gameId, const QByt
     return hmac(key, {"zorviki/1 host", gameId, guestNonce, hostNonce});
 }
 
+// The host's reply as a guest reads it: a message to go on with, or the step that ends the attempt.
+// A host of another version refuses ours in version 1; anything we cannot read is not ours.
+std::variant<Message, Step> hostReply(const QByteArray& body) {
+    Checked<Message> decoded = decodeHandshake(body);
+    if (std::holds_alternative<Fault>(decoded)) {
+        return failure(Fault::NotOurGame);
+    }
+    Message& m = std::get<Message>(decoded);
+    if (m.type == Type::Refused) {
+        Step step = failure(m.fault);
+        step.byPeer = true;
+        return step;
+    }
+    return std::move(m);
+}
+
 } // namespace
 
 GuestHandshake::GuestHandshake(const InviteCode& code, QByteArray nonce)
@@ -44,17 +62,11 @@ QByteArray GuestHandshake::opening() {
 }
 
 Step GuestHandshake::take(const QByteArray& body) {
-    // A host of another version refuses ours in version 1; anything we cannot read is not ours.
-    const Checked<Message> decoded = decodeHandshake(body);
-    if (std::holds_alternative<Fault>(decoded)) {
-        return failure(Fault::NotOurGame);
+    const std::variant<Message, Step> reply = hostReply(body);
+    if (const Step* end = std::get_if<Step>(&reply)) {
+        return *end;
     }
-    const Message& m = std::get<Message>(decoded);
-    if (m.type == Type::Refused) {
-        Step step = failure(m.fault);
-        step.byPeer = true;
-        return step;
-    }
+    const Message& m = std::get<Message>(reply);
     const bool challenged = !key_.isEmpty();
     if (!challenged && m.type == Type::Challenge) {
         gameId_ = m.gameId;
@@ -90,16 +102,11 @@ QByteArray GuestResume::opening() {
 }
 
 Step GuestResume::take(const QByteArray& body) {
-    const Checked<Message> decoded = decodeHandshake(body);
-    if (std::holds_alternative<Fault>(decoded)) {
-        return failure(Fault::NotOurGame);
+    const std::variant<Message, Step> reply = hostReply(body);
+    if (const Step* end = std::get_if<Step>(&reply)) {
+        return *end;
     }
-    const Message& m = std::get<Message>(decoded);
-    if (m.type == Type::Refused) {
-        Step step = failure(m.fault);
-        step.byPeer = true;
-        return step;
-    }
+    const Message& m = std::get<Message>(reply);
     if (hostNonce_.isEmpty() && m.type == Type::ResumeChallenge) {
         hostNonce_ = m.bytes;
         Message proof;
