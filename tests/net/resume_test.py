@@ -10,6 +10,8 @@
 #   between      the cut falls between two turns, before the digest of the host's tick
 #   stranger     while the path is down, someone with the invitation code (not the session's
 #                key) asks to be admitted, and to return; both are refused, nothing changes
+#   closed       the host's player ends the paused game by "&Закончить": the guest's next try
+#                hears that the game is closed, and both keep the game as it was
 #
 # Usage: resume_test.py <zorviki binary> <case>, from the project root.
 import os
@@ -208,7 +210,31 @@ def stranger(g):
     g.end()
 
 
-CASES = {"commitments": commitments, "between": between, "stranger": stranger}
+def closed(g):
+    """The guest to throw when the path goes; the host ends the game while it is down, and keeps
+    its door open for the guest's next try to hear so."""
+    g.play(1)
+    guest, host = g.take_turn(1)
+    since = g.notices()
+    g.proxy.down()
+    g.paused(since)
+    sheets = [[p.sheet(1), p.sheet(2)] for p in (host, guest)]
+    # By its letter: the box need not have the focus, the guest's screen may.
+    host.keys("Игра по сети", "alt+Cyrillic_ze")
+    ended = "Игра по сети закончена"
+    g.d.wait_for(lambda: host.status() == ended, f"the host's status {ended!r}", host)
+    notice_after(host, since["host"], ended, "the host's notification of the end")
+    check(host.window("Игра по сети") is None, "a message box after Закончить")
+    g.proxy.up()
+    desk.network_game_ended(guest, "Соперник закрыл игру")
+    check(g.proxy.connections == 2, f"{g.proxy.connections} connections passed")
+    check([[p.sheet(1), p.sheet(2)] for p in (host, guest)] == sheets, "a sheet changed")
+    for p in (host, guest):
+        desk.review_shows(p, ["1", NAMES["host"]])
+        desk.quit_clean(p)
+
+
+CASES = {"commitments": commitments, "between": between, "stranger": stranger, "closed": closed}
 
 
 def landed(p):
