@@ -42,6 +42,7 @@ class Proxy:
         self.closed_at_once = 0  # refused while down
         self.cuts = 0
         self.went_down = None  # time.monotonic() of the latest cut
+        self.came_up = None  # and of the latest return
         self.seen = []  # (from_guest, type) of every frame passed, in order
         self.game_id = None  # from the host's challenge, as anyone on the path sees it
         self.events = []  # (time.monotonic(), what), for a failing test's report
@@ -138,6 +139,7 @@ class Proxy:
 
     def _go_up(self):
         self._note("up")
+        self.came_up = time.monotonic()
         with self._changed:
             self._down = False
             self._changed.notify_all()
