@@ -150,13 +150,16 @@ class Proxy:
         except BlockingIOError:
             return
         if self._down:
-            reset(guest)
+            # Closed, not reset: a reset just after the handshake makes Qt's connect() start
+            # over on the same socket, and one try of the guest would show as many.
+            guest.close()
             self.closed_at_once += 1
+            self._note("a connection closed at once")
             return
         try:
             host = socket.create_connection(self.target, timeout=10)
         except OSError:
-            reset(guest)
+            guest.close()
             return
         self.connections += 1
         self._note(f"connection {self.connections} passed")
