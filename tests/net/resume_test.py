@@ -150,6 +150,9 @@ def commitments(g):
     for p in (host, guest):
         check(throws_left(p) == "Осталось бросков: 2", f"{p.label}: {throws_left(p)}")
     tick(guest, host, since["host"])
+    # The return is said until the next tick, then the status is the usual one.
+    for p, want in ((host, "Связь с BORIS — ваш ход"), (guest, "Связь с ANNA — ходит ANNA")):
+        g.d.wait_for(lambda: p.status() == want, f"{p.label}'s status {want!r}", p)
     g.played = 4
     g.end()
 
