@@ -45,6 +45,9 @@ def run(main):
     if stage == "netns":
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
         subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo"], check=False)
+        # Outgoing connections take their local ports above the game's, as scripts/netns.sh does.
+        with open("/proc/sys/net/ipv4/ip_local_port_range", "w") as ports:
+            ports.write("49152 60999")
         os.environ[_STAGE] = "bus"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
     desk = Desk()
