@@ -110,6 +110,8 @@ private:
             if (trigger_ && trigger_->fromGuest == fromGuest && length >= 2 &&
                 quint8(buffer[3]) == trigger_->type) {
                 trigger_.reset();
+                // What passed before the cut goes out first: abort() would drop it.
+                to->flush();
                 setDown(true); // this pipe goes with the others
                 return;
             }
