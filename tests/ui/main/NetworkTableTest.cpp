@@ -188,6 +188,34 @@ private slots:
             [] { return panel() == QStringLiteral("Связь с БОРЯ восстановлена — ваш ход"); }));
     }
 
+    // The guest's tick arrives just before the drop and is performed during the pause, as the
+    // table held it until then: the host's turn begins while the table takes it for the other
+    // side's, and its announcer shows once the guest is back.
+    void aTurnBegunDuringAPauseIsAnnouncedOnTheReturn() {
+        startGame();
+        Form1->BeakerImageClick();
+        QVERIFY(waitFor(
+            [] { return Form1->game().throwsLeft() == 2 && !Form1->game().throwerRunning(); }));
+        Form1->Choice1Click();
+        QVERIFY(waitFor([this] { return guest_->game->currentPlayer() == 2; }));
+
+        // Not at rest, the table holds the guest's tick until the drop has paused it.
+        Form1->setEnabled(false);
+        proxy_->cutAt(quint8(net::Type::Digest), true);
+        QVERIFY(waitFor([this] {
+            guest_->step();
+            return guest_->game->currentPlayer() == 1;
+        }));
+        QVERIFY(waitFor([] { return box(QStringLiteral("Связь с соперником потеряна")); }));
+        Form1->setEnabled(true);
+        QVERIFY(waitFor([] { return Form1->game().currentPlayer() == 1; }));
+        QVERIFY(!announcer->isVisible());
+
+        proxy_->setDown(false);
+        QVERIFY(waitFor([] { return announcer->isVisible(); }));
+        QCOMPARE(panel(), QStringLiteral("Связь с БОРЯ восстановлена — ваш ход"));
+    }
+
     void endingDuringAPauseKeepsTheGameAndClosesItToTheGuest() {
         startGame();
         Form1->BeakerImageClick();
