@@ -4,6 +4,7 @@
 #include "Computer.h"
 
 #include "net/AgreedDice.h"
+#include "net/Crypto.h"
 #include "net/FairDice.h"
 #include "net/Link.h"
 #include "net/Listener.h"
@@ -310,6 +311,23 @@ TEST(Match, EveryBreachOfTheRulesEndsTheGameWithItsFaultAndKeepsTheRecord) {
          Fault::RevealMismatch},
         {"no reveal", true, [](Raw& r) { r.raw->send(Message::throwing(31, QByteArray(32, 'c'))); },
          Fault::NoReveal},
+        // A side that would have other dice cannot start its throw's exchange afresh.
+        {"a throw committed afresh before its reveal", true,
+         [](Raw& r) {
+             r.raw->send(Message::throwing(31, net::secureRandom(32)));
+             r.raw->send(Message::throwing(31, net::secureRandom(32)));
+         },
+         Fault::DiceOutOfOrder},
+        {"a second commitment to the other side's throw", false,
+         [](Raw& r) {
+             ASSERT_TRUE(r.local.game->beakerClick());
+             ASSERT_TRUE(waitFor([&] {
+                 return !r.received.empty() && r.received.back().type == net::Type::Throw;
+             }));
+             r.raw->send(Message::commit(net::secureRandom(32)));
+             r.raw->send(Message::commit(net::secureRandom(32)));
+         },
+         Fault::DiceOutOfOrder},
         {"a fourth throw", true,
          [](Raw& r) {
              r.throwDice(31, 1);
