@@ -35,6 +35,9 @@ QString endText(net::Fault fault, bool byPeer) {
         case Fault::Abandoned:
         case Fault::DigestMismatch:
             return net::faultText(fault);
+        case Fault::Left:
+            // We left: for another network game.
+            return net::faultText(Fault::Abandoned);
         case Fault::RevealMismatch:
         case Fault::NoReveal:
             return net::faultText(fault) + QStringLiteral(": соперник проиграл партию");

@@ -9,6 +9,7 @@
 #include "Proxy.h"
 
 #include "NetPlay.h"
+#include "renewer.h"
 
 #include "net/Address.h"
 #include "net/Announcement.h"
@@ -232,6 +233,23 @@ private slots:
         proxy_->setDown(false);
         QVERIFY(waitFor([this] { return guest_->ends == 1; }));
         QCOMPARE(guest_->fault, net::Fault::GameClosed);
+        QVERIFY(guest_->faultByPeer);
+    }
+
+    // "Игра по сети…" in a game: after its question the game ends here, as this player's own
+    // doing, and the guest hears that we left.
+    void leavingForAnotherNetworkGameSaysSoOnBothTables() {
+        startGame();
+        fixture::onModal(exiter3, [](QWidget*) {
+            fixture::onModal(nullptr, [](QWidget* modal) {
+                QTest::mouseClick(qobject_cast<TNetPlay*>(modal)->ui.cancelButton, Qt::LeftButton);
+            });
+            exiter3->done(Texiter3::Yes);
+        });
+        Form1->ui.netgame->trigger();
+        QCOMPARE(panel(), QStringLiteral("Игра по сети закончена"));
+        QVERIFY(waitFor([this] { return guest_->ends == 1; }));
+        QCOMPARE(guest_->fault, net::Fault::Left);
         QVERIFY(guest_->faultByPeer);
     }
 
