@@ -3,7 +3,6 @@
 #include "Codec.h"
 #include "Protocol.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 namespace net {
@@ -37,14 +36,11 @@ std::optional<Announcement> decodeAnnouncement(QByteArrayView datagram) {
     if (port == 0 || byteAt(8) != datagram.size() - kAnnouncementHeader) {
         return std::nullopt;
     }
-    // A byte-order mark is kept, so that validName refuses it rather than dropping it.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString name = utf8(datagram.sliced(kAnnouncementHeader));
-    if (utf8.hasError() || name.isEmpty() || !validName(name)) {
+    const std::optional<QString> name = nameFromUtf8(datagram.sliced(kAnnouncementHeader));
+    if (!name || name->isEmpty()) {
         return std::nullopt;
     }
-    return Announcement{name, port};
+    return Announcement{*name, port};
 }
 
 } // namespace net

@@ -163,6 +163,17 @@ bool validName(const QString& name) {
     return true;
 }
 
+std::optional<QString> nameFromUtf8(QByteArrayView utf8) {
+    // A byte-order mark is kept, so that validName refuses it rather than dropping it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString name = decoder(utf8);
+    if (decoder.hasError() || !validName(name)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 QByteArray encode(const Message& m) {
     QByteArray body;
     body.append(static_cast<char>(kVersion));
@@ -317,11 +328,9 @@ Checked<Message> decode(const QByteArray& body) {
     bool valid = true;
     switch (m.type) {
     case Type::Name: {
-        // A byte-order mark is kept, so that validName refuses it rather than dropping it.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                      QStringDecoder::Flag::ConvertInitialBom);
-        m.name = utf8(payload);
-        valid = !utf8.hasError() && validName(m.name);
+        const std::optional<QString> name = nameFromUtf8(payload);
+        m.name = name.value_or(QString());
+        valid = name.has_value();
         break;
     }
     case Type::Throw:

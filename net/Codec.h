@@ -3,8 +3,11 @@
 #include "Fault.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // The bodies of the protocol's messages, without the frame's length and without the MAC: pure
 // functions, no socket.
@@ -92,6 +95,10 @@ struct Message {
 // A name as the `name` message carries it: at most 48 bytes of UTF-8, at most 12 characters, no
 // control or format characters (they could rearrange the other screen's sentences).
 bool validName(const QString& name);
+
+// A name from its UTF-8 bytes as they travel; nullopt for bytes that are not UTF-8 or a name
+// validName refuses.
+std::optional<QString> nameFromUtf8(QByteArrayView utf8);
 
 // The body of a message. An admission message gets its fields; a later one its seq, ack and
 // payload (the session adds the MAC). Fields out of range are the caller's fault: they are

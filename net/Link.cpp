@@ -47,6 +47,12 @@ void Link::setUp() {
     connect(&retry_, &QTimer::timeout, this, &Link::retry);
 }
 
+void Link::stopTimers() {
+    for (QTimer* timer : {&deadline_, &silence_, &idle_, &retry_}) {
+        timer->stop();
+    }
+}
+
 void Link::adopt(QTcpSocket* socket) {
     socket_ = socket;
     socket_->setParent(this);
@@ -275,9 +281,7 @@ QTcpSocket* Link::releaseSocket() {
     socket_->setParent(nullptr);
     socket_ = nullptr;
     ended_ = true;
-    for (QTimer* timer : {&deadline_, &silence_, &idle_, &retry_}) {
-        timer->stop();
-    }
+    stopTimers();
     return socket;
 }
 
@@ -357,9 +361,7 @@ void Link::finish(Fault fault, bool byPeer) {
     }
     ended_ = true;
     paused_ = false;
-    for (QTimer* timer : {&deadline_, &silence_, &idle_, &retry_}) {
-        timer->stop();
-    }
+    stopTimers();
     if (socket_ != nullptr) {
         socket_->disconnect(this);
         // What was just written (a refusal, `fault` or `bye`) goes to the kernel now, then the

@@ -112,6 +112,7 @@ signals:
 
 private:
     void setUp();
+    void stopTimers();
     void adopt(QTcpSocket* socket);
     void dropSocket();
     void connectToHost();

@@ -38,10 +38,15 @@ Checked<std::vector<QByteArray>> Session::resend(quint32 theirReceived) {
     if (theirReceived > sent_ || theirReceived + 1 < firstKept) {
         return Fault::BadAck;
     }
-    for (quint32 s = firstKept; s <= theirReceived; ++s) {
+    acknowledged(theirReceived);
+    return std::vector<QByteArray>(unacknowledged_.begin(), unacknowledged_.end());
+}
+
+void Session::acknowledged(quint32 upTo) {
+    const quint32 firstKept = sent_ - static_cast<quint32>(unacknowledged_.size()) + 1;
+    for (quint32 s = firstKept; s <= upTo && !unacknowledged_.empty(); ++s) {
         unacknowledged_.pop_front();
     }
-    return std::vector<QByteArray>(unacknowledged_.begin(), unacknowledged_.end());
 }
 
 QByteArray Session::seal(Message message) {
@@ -75,10 +80,7 @@ Checked<Message> Session::open(const QByteArray& body) {
     Checked<Message> message = decode(body.chopped(kMacSize));
     if (std::holds_alternative<Message>(message)) {
         received_ = seq;
-        const quint32 firstKept = sent_ - static_cast<quint32>(unacknowledged_.size()) + 1;
-        for (quint32 s = firstKept; s <= ack && !unacknowledged_.empty(); ++s) {
-            unacknowledged_.pop_front();
-        }
+        acknowledged(ack);
     }
     return message;
 }

@@ -49,6 +49,9 @@ public:
     quint32 received() const { return received_; }
 
 private:
+    // The other side has received up to `upTo`: what it has need not be kept.
+    void acknowledged(quint32 upTo);
+
     Side side_;
     QByteArray gameId_;
     QByteArray sendKey_;

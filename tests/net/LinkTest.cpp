@@ -262,15 +262,31 @@ LinkLimits returningQuickly() {
     return limits;
 }
 
-// A guest admitted through `proxy`, and the host's end.
-std::pair<std::unique_ptr<Guest>, Link*>
-admitThrough(Host& host, Proxy& proxy, const LinkLimits& limits = returningQuickly()) {
-    const std::size_t before = host.links.size();
-    auto guest = std::make_unique<Guest>(proxy.address(), kCode, limits);
-    EXPECT_TRUE(waitFor([&] { return guest->events.admitted && host.links.size() > before; }));
-    host.listener.setBusy(true);
-    return {std::move(guest), host.links.size() > before ? host.links.back() : nullptr};
-}
+// A host with a proxy before it, a guest admitted through the proxy, and the host's end of it and
+// what that end reported; the host busy with the game, as the table makes it.
+struct ThroughProxy {
+    explicit ThroughProxy(const LinkLimits& guestLimits = returningQuickly())
+        : host(std::make_unique<Host>(hostLimits())), proxy(host->listener.port()),
+          guest(std::make_unique<Guest>(proxy.address(), kCode, guestLimits)) {
+        EXPECT_TRUE(waitFor([&] { return guest->events.admitted && !host->links.empty(); }));
+        host->listener.setBusy(true);
+        if (!host->links.empty()) {
+            hostEnd = host->links.back();
+            hostEvents = host->events.back().get();
+        }
+    }
+    static ListenerLimits hostLimits() {
+        ListenerLimits limits;
+        limits.link = returningQuickly();
+        return limits;
+    }
+
+    std::unique_ptr<Host> host;
+    Proxy proxy;
+    std::unique_ptr<Guest> guest;
+    Link* hostEnd = nullptr;
+    Events* hostEvents = nullptr;
+};
 
 // The ticks' values in the order they came.
 std::vector<int> ticks(const Events& events) {
@@ -282,13 +298,10 @@ std::vector<int> ticks(const Events& events) {
 }
 
 TEST(Link, ResumesWhereItWasAfterCutsInTheMiddleOfAStream) {
-    ListenerLimits limits;
-    limits.link = returningQuickly();
-    Host host(limits);
-    Proxy proxy(host.listener.port());
-    auto [guest, hostEnd] = admitThrough(host, proxy);
-    ASSERT_NE(hostEnd, nullptr);
-    Events& hostEvents = *host.events.back();
+    ThroughProxy t;
+    ASSERT_NE(t.hostEnd, nullptr);
+    auto& [host, proxy, guest, hostEnd, events] = t;
+    Events& hostEvents = *events;
 
     std::vector<int> sent;
     for (int round = 0; round < 6; ++round) {
@@ -324,13 +337,10 @@ TEST(Link, ResumesWhereItWasAfterCutsInTheMiddleOfAStream) {
 }
 
 TEST(Link, AReturnReplacesAConnectionTheHostStillThinksAlive) {
-    ListenerLimits limits;
-    limits.link = returningQuickly();
-    Host host(limits);
-    Proxy proxy(host.listener.port());
-    auto [guest, hostEnd] = admitThrough(host, proxy);
-    ASSERT_NE(hostEnd, nullptr);
-    Events& hostEvents = *host.events.back();
+    ThroughProxy t;
+    ASSERT_NE(t.hostEnd, nullptr);
+    auto& [host, proxy, guest, hostEnd, events] = t;
+    Events& hostEvents = *events;
 
     proxy.cutGuestSide();
     ASSERT_TRUE(waitFor([&] { return guest->events.resumes == 1 && hostEvents.resumes == 1; }));
@@ -370,13 +380,10 @@ Fault strangerReturns(quint16 port, const QByteArray& gameId) {
 }
 
 TEST(Link, AStrangerWithTheCodeCannotTakeOverAPausedGame) {
-    ListenerLimits limits;
-    limits.link = returningQuickly();
-    Host host(limits);
-    Proxy proxy(host.listener.port());
-    auto [guest, hostEnd] = admitThrough(host, proxy);
-    ASSERT_NE(hostEnd, nullptr);
-    Events& hostEvents = *host.events.back();
+    ThroughProxy t;
+    ASSERT_NE(t.hostEnd, nullptr);
+    auto& [host, proxy, guest, hostEnd, events] = t;
+    Events& hostEvents = *events;
     hostEnd->send(Message::tick(1));
     ASSERT_TRUE(waitFor([&] { return guest->events.messages.size() == 1; }));
 
@@ -386,7 +393,7 @@ TEST(Link, AStrangerWithTheCodeCannotTakeOverAPausedGame) {
     Guest admission("127.0.0.1", kCode);
     ASSERT_TRUE(waitFor([&] { return admission.events.ends == 1; }));
     EXPECT_EQ(admission.events.fault, Fault::Busy);
-    EXPECT_EQ(strangerReturns(host.listener.port(), hostEnd->gameId()), Fault::ResumeUnproven);
+    EXPECT_EQ(strangerReturns(host->listener.port(), hostEnd->gameId()), Fault::ResumeUnproven);
     EXPECT_TRUE(hostEnd->isPaused());
     EXPECT_EQ(hostEvents.ends, 0);
     EXPECT_EQ(hostEvents.resumes, 0);
@@ -401,14 +408,11 @@ TEST(Link, AStrangerWithTheCodeCannotTakeOverAPausedGame) {
 TEST(Link, AReturningGuestStopsAtItsLimitOrAtAClosedGame) {
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "the host closed the game" : "the host is gone");
-        ListenerLimits limits;
-        limits.link = returningQuickly();
-        auto host = std::make_unique<Host>(limits);
-        Proxy proxy(host->listener.port());
         LinkLimits giving = returningQuickly();
         giving.resumeFor = 1500ms;
-        auto [guest, hostEnd] = admitThrough(*host, proxy, giving);
-        ASSERT_NE(hostEnd, nullptr);
+        ThroughProxy t(giving);
+        ASSERT_NE(t.hostEnd, nullptr);
+        auto& [host, proxy, guest, hostEnd, events] = t;
         proxy.setDown(true);
         ASSERT_TRUE(waitFor([&] { return hostEnd->isPaused() && guest->link->isPaused(); }));
         QElapsedTimer clock;

@@ -344,10 +344,7 @@ void NetworkSeat::asked(net::Message::Kind kind) {
 }
 
 void NetworkSeat::agreed(net::Message::Kind kind) {
-    if (question_ != nullptr) {
-        question_->disconnect(this);
-        question_->close();
-    }
+    dismiss(question_);
     begin(kind == net::Message::PlayAgain);
 }
 
@@ -360,11 +357,8 @@ void NetworkSeat::declined(net::Message::Kind kind) {
 }
 
 void NetworkSeat::ended(net::Fault fault, bool byPeer) {
-    if (question_ != nullptr) {
-        question_->disconnect(this);
-        question_->close();
-    }
-    closePauseBox();
+    dismiss(question_);
+    dismiss(pauseBox_);
     // A game ended during a pause keeps its door, so that the guest's next try hears it is closed.
     if (fault != net::Fault::Abandoned) {
         listener_.reset();
@@ -397,7 +391,7 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
 
 void NetworkSeat::paused() {
     const QString lost = net::faultText(net::Fault::Lost);
-    closePauseBox();
+    dismiss(pauseBox_);
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Игра по сети"), lost,
                                 QMessageBox::NoButton, &table_);
     QPushButton* wait = box->addButton(QStringLiteral("&Ждать"), QMessageBox::AcceptRole);
@@ -415,13 +409,12 @@ void NetworkSeat::paused() {
     pauseBox_ = box;
     box->show();
     say(lost);
-    restoredAt_ = -1;
     pausedAt_ = game_.record().finishedTurns();
     hooks_.mirror();
 }
 
 void NetworkSeat::resumed() {
-    closePauseBox();
+    dismiss(pauseBox_);
     restoredAt_ = game_.record().finishedTurns();
     say(QStringLiteral("Связь с соперником восстановлена"));
     hooks_.mirror();
@@ -433,19 +426,16 @@ void NetworkSeat::resumed() {
     }
 }
 
-void NetworkSeat::closePauseBox() {
-    if (pauseBox_ != nullptr) {
-        pauseBox_->disconnect(this);
-        pauseBox_->close();
+void NetworkSeat::dismiss(QMessageBox* box) {
+    if (box != nullptr) {
+        box->disconnect(this);
+        box->close();
     }
 }
 
 void NetworkSeat::stepAside() {
-    if (question_ != nullptr) {
-        question_->disconnect(this);
-        question_->close();
-    }
-    closePauseBox();
+    dismiss(question_);
+    dismiss(pauseBox_);
     Winner->setAskFirst({});
     match_.reset();
     endedText_.clear();

@@ -85,7 +85,8 @@ private:
     void ended(net::Fault fault, bool byPeer);
     void paused();
     void resumed();
-    void closePauseBox();
+    // Closes a box of ours that may still show, without its answer.
+    void dismiss(QMessageBox* box);
     void askAgain();
     // Starts the next game over the connection, both names known.
     void begin(bool again);
