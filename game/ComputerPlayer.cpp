@@ -17,14 +17,18 @@ Advice ComputerPlayer::decide(const Game& g, const Dice& table, const Offers& of
                        g.throwsLeft(), random_);
 }
 
-Action ComputerPlayer::next(const Game& g) {
+std::optional<Move> ComputerPlayer::next(const Game& g) {
     if (g.throwerRunning() || g.novoRunning()) {
-        return {};
+        return std::nullopt;
     }
     const auto& dice = g.diceOnTable();
     const int throwsLeft = g.throwsLeft();
-    const Action cup =
-        g.cupEnabled() && throwsLeft > 0 ? Action{Action::Kind::cup} : Action{Action::Kind::none};
+    const int player = g.currentPlayer();
+    const std::optional<Move> cup =
+        g.cupEnabled() && throwsLeft > 0
+            ? std::optional<Move>(
+                  Move{.kind = Move::Kind::throwDice, .player = player, .dice = diceInCup(g)})
+            : std::nullopt;
     const bool allOnTable = std::none_of(dice.begin(), dice.end(), [](auto f) { return f == 0; });
     if (throwsLeft == kThrowsPerTurn ||
         std::all_of(dice.begin(), dice.end(), [](auto f) { return f == 0; })) {
@@ -61,11 +65,12 @@ Action ComputerPlayer::next(const Game& g) {
 
     const Advice& advice = plan_->advice;
     if (advice.tick) {
-        return {Action::Kind::tick, 0, advice.category};
+        return Move{.kind = Move::Kind::tick, .player = player, .category = advice.category};
     }
     for (std::size_t i = 0; i < dice.size(); ++i) {
         if (advice.returnDie[i] && dice[i] != 0) {
-            return {Action::Kind::die, static_cast<int>(i) + 1};
+            return Move{
+                .kind = Move::Kind::returnDie, .player = player, .die = static_cast<int>(i) + 1};
         }
     }
     return cup;

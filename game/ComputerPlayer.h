@@ -3,6 +3,7 @@
 #include "Category.h"
 #include "Game.h"
 #include "Levels.h"
+#include "Moves.h"
 
 #include <array>
 #include <cstdint>
@@ -10,16 +11,6 @@
 #include <random>
 
 namespace game {
-
-// One step of a turn, as a click would make it.
-struct Action {
-    enum class Kind : std::uint8_t { none, cup, die, tick };
-    Kind kind = Kind::none;
-    int die = 0;                          // 1..5, for Kind::die
-    Category category = Category::Zorvik; // for Kind::tick
-
-    bool operator==(const Action&) const = default;
-};
 
 // Plays the current player's turn at a level: it only says what to do next; the caller performs
 // it through the table's own handlers. It remembers the advice taken after the latest throw,
@@ -30,8 +21,9 @@ public:
     explicit ComputerPlayer(Level level = Level::master);
     ComputerPlayer(Level level, std::uint64_t seed);
 
-    // The next action in this state; none while the cup is animating.
-    Action next(const Game& g);
+    // The next action of the player to move in this state, as a click would make it; none while
+    // the cup is animating.
+    std::optional<Move> next(const Game& g);
     // Drops the remembered advice (the turn ended or was cancelled).
     void forget() { plan_.reset(); }
 

@@ -96,15 +96,16 @@ void Game::setTicked(int player, Category c, bool ticked) {
         return;
     }
     const Move move{.kind = Move::Kind::tick, .player = player, .category = c};
-    if (ticked && gate_ != nullptr && !gate_->allows(*this, move)) {
+    MoveGate* gate = this->gate(player);
+    if (ticked && gate != nullptr && !gate->allows(*this, move)) {
         return;
     }
     e.ticked = ticked;
     if (ticked) {
         record_.setNames(playerNames_);
         record_.ticked(player, c, pointsOfText(e.points));
-        if (gate_ != nullptr) {
-            gate_->made(*this, move);
+        if (gate != nullptr) {
+            gate->made(*this, move);
         }
     }
     // Clearing a ticked box runs the commit as well; the resets rely on that.
@@ -187,7 +188,8 @@ bool Game::beakerClick() {
     }
     const Move move{
         .kind = Move::Kind::throwDice, .player = currentPlayer_, .dice = diceInCup(*this)};
-    if (gate_ != nullptr && !gate_->allows(*this, move)) {
+    MoveGate* gate = this->gate(currentPlayer_);
+    if (gate != nullptr && !gate->allows(*this, move)) {
         return false;
     }
     frameCounter_ = 1;
@@ -202,8 +204,8 @@ bool Game::beakerClick() {
         dieEnabled_.fill(false);
     }
     throwerRunning_ = true;
-    if (gate_ != nullptr) {
-        gate_->made(*this, move);
+    if (gate != nullptr) {
+        gate->made(*this, move);
     }
     return true;
 }
@@ -284,7 +286,8 @@ void Game::diceClick(int die) {
         return;
     }
     const Move move{.kind = Move::Kind::returnDie, .player = currentPlayer_, .die = die};
-    if (gate_ != nullptr && !gate_->allows(*this, move)) {
+    MoveGate* gate = this->gate(currentPlayer_);
+    if (gate != nullptr && !gate->allows(*this, move)) {
         return;
     }
     for (const auto& p :
@@ -296,8 +299,8 @@ void Game::diceClick(int die) {
     record_.returned(die);
     effect(Sound::mplayer, SoundOp::play);
     cupEnabled_ = true;
-    if (gate_ != nullptr) {
-        gate_->made(*this, move);
+    if (gate != nullptr) {
+        gate->made(*this, move);
     }
 }
 
@@ -327,6 +330,8 @@ void Game::confirmNames(const std::string& name1, const std::string& name2) {
 }
 
 void Game::newGameReset() {
+    // The next game's players are chosen afresh: by the names dialog, or by a network game.
+    computerPlays_ = false;
     record_.clear();
     lastRecord_.clear();
     resetting_ = true;

@@ -144,9 +144,13 @@ public:
 
     // A face for the confirmation dialogs' die, from the same generator as the throws.
     std::uint8_t randomFace() { return dice_->shownFace(); }
-    // Asked before each action of the player to move and told after it (a network game's other
-    // side); none by default. The gate must outlive its use.
-    void setGate(MoveGate* gate) { gate_ = gate; }
+    // Asked before each action of `player` (1 or 2) and told after it; none by default. One gate
+    // per player, so that seats of both sides may each stand between their player and the model.
+    // The gate must outlive its use.
+    void setGate(int player, MoveGate* gate) {
+        gates_.at(static_cast<std::size_t>(player - 1)) = gate;
+    }
+    MoveGate* gate(int player) const { return gates_.at(static_cast<std::size_t>(player - 1)); }
 
     // Puts another die source in place (a network game's) and returns the one it replaces.
     std::unique_ptr<DieSource> replaceDice(std::unique_ptr<DieSource> dice);
@@ -179,7 +183,7 @@ private:
 
     View& view_;
     std::unique_ptr<DieSource> dice_;
-    MoveGate* gate_ = nullptr;
+    std::array<MoveGate*, kPlayerCount> gates_{};
 
     int currentPlayer_ = 1;
     int throwsLeft_ = kThrowsPerTurn;

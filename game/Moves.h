@@ -35,7 +35,8 @@ Refusal checkThrow(const Game& g, int player, DiceMask thrown);
 Refusal checkReturn(const Game& g, int player, int die);
 Refusal checkTick(const Game& g, int player, Category c);
 
-// An action of the player to move, as the model takes it.
+// An action of the player to move, as the model takes it: a click of a person, the computer's
+// choice, or the other side's message in a network game.
 struct Move {
     enum class Kind : std::uint8_t { throwDice, returnDie, tick };
     Kind kind = Kind::throwDice;
@@ -43,6 +44,8 @@ struct Move {
     DiceMask dice = 0;                    // throwDice: the dice in the cup
     int die = 0;                          // returnDie: 1..5
     Category category = Category::Zorvik; // tick
+
+    bool operator==(const Move&) const = default;
 };
 
 // Stands between the player to move and the model. The model asks it before a throw, a return or

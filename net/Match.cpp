@@ -76,13 +76,19 @@ Match::Match(game::Game& game, Table& table, Link* link, const QString& localNam
     auto agreed = std::make_unique<AgreedDice>(std::make_unique<game::RandomDice>());
     dice_ = agreed.get();
     ownDice_ = game_.replaceDice(std::move(agreed));
-    game_.setGate(this);
+    // Both players' actions pass the match: ours go out on the wire, theirs come only from it.
+    game_.setGate(1, this);
+    game_.setGate(2, this);
 
     send(Message::withName(localName_));
 }
 
 Match::~Match() {
-    game_.setGate(nullptr);
+    for (int player = 1; player <= game::kPlayerCount; ++player) {
+        if (game_.gate(player) == this) {
+            game_.setGate(player, nullptr);
+        }
+    }
     game_.replaceDice(std::move(ownDice_));
 }
 
@@ -476,10 +482,9 @@ void Match::tableSettled() {
 }
 
 void Match::drain() {
-    constexpr int kRetryMs = 50;
     while (!waiting_.empty() && !performing_ && !ended_) {
+        // The table calls tableSettled() when it comes to rest.
         if (!table_.atRest()) {
-            drainSoon_.start(kRetryMs);
             return;
         }
         const game::Move move = waiting_.front();

@@ -63,8 +63,9 @@ public:
         virtual void perform(const game::Move& move) = 0;
     };
 
-    // Takes the admitted link, puts its own gate and die source into the game, and introduces
-    // the local player by name. The game's die source comes back when the match is destroyed.
+    // Takes the admitted link, puts itself into the game as both players' gate and its die
+    // source, and introduces the local player by name. The game's die source comes back when the
+    // match is destroyed.
     Match(game::Game& game, Table& table, Link* link, const QString& localName,
           const MatchLimits& limits = MatchLimits(), QObject* parent = nullptr);
     ~Match() override;
@@ -98,7 +99,8 @@ public:
     // The local player ends a paused game (Fault::Abandoned); the other side cannot be told.
     void abandon();
 
-    // The table may be at rest again: performs the other side's actions that wait for it.
+    // The table has come to rest: performs the other side's actions that wait for it. The table
+    // calls it whenever it does, since a waiting action is tried only then.
     void tableSettled();
 
     // game::MoveGate

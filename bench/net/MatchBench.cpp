@@ -168,27 +168,26 @@ private:
         }
     }
 
-    void act(const game::Action& action) {
+    void act(const std::optional<game::Move>& action) {
         const qint64 t = now();
         bool taken = false;
         game::Move::Kind kind = game::Move::Kind::throwDice;
-        switch (action.kind) {
-        case game::Action::Kind::cup:
-            taken = game_.beakerClick();
-            break;
-        case game::Action::Kind::die:
-            kind = game::Move::Kind::returnDie;
-            game_.diceClick(action.die);
-            taken = !game_.dieVisible(action.die);
-            break;
-        case game::Action::Kind::tick:
-            kind = game::Move::Kind::tick;
-            game_.setTicked(game_.currentPlayer(), action.category, true);
-            taken = game_.entry(match_->localPlayer(), action.category).ticked;
-            player_.forget();
-            break;
-        case game::Action::Kind::none:
-            break;
+        if (action) {
+            kind = action->kind;
+            switch (action->kind) {
+            case game::Move::Kind::throwDice:
+                taken = game_.beakerClick();
+                break;
+            case game::Move::Kind::returnDie:
+                game_.diceClick(action->die);
+                taken = !game_.dieVisible(action->die);
+                break;
+            case game::Move::Kind::tick:
+                game_.setTicked(game_.currentPlayer(), action->category, true);
+                taken = game_.entry(match_->localPlayer(), action->category).ticked;
+                player_.forget();
+                break;
+            }
         }
         if (taken) {
             lines_ << QStringLiteral("act %1 %2 %3").arg(acted_++).arg(kindName(kind)).arg(t);

@@ -24,9 +24,9 @@ namespace {
 void play(game::Game& g) {
     game::ComputerPlayer computer;
     while (!g.gameOver()) {
-        const game::Action a = computer.next(g);
+        const std::optional<game::Move> a = computer.next(g);
         perform(g, a);
-        if (a.kind == game::Action::Kind::tick) {
+        if (a && a->kind == game::Move::Kind::tick) {
             computer.forget();
         }
     }

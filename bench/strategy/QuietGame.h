@@ -6,6 +6,8 @@
 #include "game/ComputerPlayer.h"
 #include "game/Game.h"
 
+#include <optional>
+
 class QuietView final : public game::View {
 public:
     void sound(game::Sound, game::SoundOp) override {}
@@ -18,25 +20,26 @@ public:
     void runWinnerDialog() override {}
 };
 
-// Performs a computer player's action as the table's handlers do; `none` is a step of the cup's
+// Performs a computer player's action as the table's handlers do; none is a step of the cup's
 // animation.
-inline void perform(game::Game& g, const game::Action& a) {
-    switch (a.kind) {
-    case game::Action::Kind::cup:
-        g.beakerClick();
-        break;
-    case game::Action::Kind::die:
-        g.diceClick(a.die);
-        break;
-    case game::Action::Kind::tick:
-        g.setTicked(g.currentPlayer(), a.category, true);
-        break;
-    case game::Action::Kind::none:
+inline void perform(game::Game& g, const std::optional<game::Move>& a) {
+    if (!a) {
         if (g.throwerRunning()) {
             g.throwerTick();
         } else {
             g.novoTick();
         }
+        return;
+    }
+    switch (a->kind) {
+    case game::Move::Kind::throwDice:
+        g.beakerClick();
+        break;
+    case game::Move::Kind::returnDie:
+        g.diceClick(a->die);
+        break;
+    case game::Move::Kind::tick:
+        g.setTicked(g.currentPlayer(), a->category, true);
         break;
     }
 }

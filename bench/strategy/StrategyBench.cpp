@@ -81,7 +81,7 @@ std::unique_ptr<game::Game> freshGame(QuietView& view, std::uint64_t seed) {
 void throwDice(game::Game& g) {
     g.beakerClick();
     while (g.throwerRunning() || g.novoRunning()) {
-        perform(g, {});
+        perform(g, std::nullopt);
     }
 }
 
@@ -279,9 +279,9 @@ int main(int argc, char** argv) {
         throwDice(*firstGame);
         game::ComputerPlayer master(game::Level::master, seed);
         const auto moveStart = Clock::now();
-        const game::Action move = master.next(*firstGame);
+        const std::optional<game::Move> move = master.next(*firstGame);
         std::printf("%.2f\n", msSince(moveStart));
-        return move.kind == game::Action::Kind::none ? 1 : 0;
+        return move ? 0 : 1;
     }
     const long rssBefore = statusKib("VmRSS:");
     const auto hintStart = Clock::now();

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-using game::Action;
 using game::Category;
-using Kind = game::Action::Kind;
+using game::Move;
+using Kind = game::Move::Kind;
 
 TEST(ReaderTexts, PointsTakeTheirPluralForm) {
     const struct {
@@ -65,11 +65,11 @@ TEST(ReaderTexts, ThrowSaysTheDiceByPosition) {
 // Player 1's turn in a game whose dice are given in advance.
 class ComputerSays : public testing::Test, protected ScriptedGame {
 protected:
-    std::string says(const Action& a) { return reader::computerAction(a, *g).toStdString(); }
+    std::string says(const Move& m) { return reader::computerAction(m, *g).toStdString(); }
 };
 
 TEST_F(ComputerSays, ItsFirstThrow) {
-    EXPECT_EQ(says({Kind::cup}), "Компьютер бросил кости");
+    EXPECT_EQ(says({.kind = Kind::throwDice}), "Компьютер бросил кости");
 }
 
 TEST_F(ComputerSays, TheDiceItReturnedWhenItThrowsAgain) {
@@ -86,23 +86,24 @@ TEST_F(ComputerSays, TheDiceItReturnedWhenItThrowsAgain) {
         newGame();
         throwDice({6, 6, 2, 3, 1});
         for (int d : c.back) {
-            EXPECT_EQ(says({Kind::die, d}), "") << "a die is told with the next throw";
+            EXPECT_EQ(says({.kind = Kind::returnDie, .die = d}), "")
+                << "a die is told with the next throw";
             g->diceClick(d);
         }
-        EXPECT_EQ(says({Kind::cup}), c.said);
+        EXPECT_EQ(says({.kind = Kind::throwDice}), c.said);
     }
 }
 
 TEST_F(ComputerSays, TheCategoryItTicksWithItsPoints) {
     throwDice({6, 6, 2, 3, 1});
-    EXPECT_EQ(says({Kind::tick, 0, Category::Choice}), "Компьютер отметил «Выбор»: 18");
-    EXPECT_EQ(says({Kind::tick, 0, Category::Zorvik}), "Компьютер отметил «Зорвик»: 0");
-    EXPECT_EQ(says({}), "");
+    EXPECT_EQ(says({.kind = Kind::tick, .category = Category::Choice}),
+              "Компьютер отметил «Выбор»: 18");
+    EXPECT_EQ(says({.kind = Kind::tick, .category = Category::Zorvik}),
+              "Компьютер отметил «Зорвик»: 0");
 }
 
 // The other side of a network game is told as the computer is, as "Соперник".
 TEST_F(ComputerSays, TheOpponentsMovesOverTheNetwork) {
-    using game::Move;
     const auto move = [this](Move::Kind kind, Category c = Category::Zorvik) {
         return reader::opponentMove({.kind = kind, .player = 1, .category = c}, *g).toStdString();
     };

@@ -14,6 +14,7 @@
 #include "Table.h"
 
 #include "Application.h"
+#include "ComputerSeat.h"
 #include "Enames.h"
 #include "Fonts.h"
 #include "MainUnit.h"
@@ -40,8 +41,19 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 namespace {
+
+// The computer's seat at the table, among the seats the window layer made.
+ComputerSeat& computerSeat() {
+    for (Seat* seat : Form1->seats()) {
+        if (auto* computer = dynamic_cast<ComputerSeat*>(seat)) {
+            return *computer;
+        }
+    }
+    throw std::logic_error("no computer at the table");
+}
 
 // What the last event was, for the checks that follow it.
 enum class Event { other, cup, die, box };
@@ -109,7 +121,7 @@ void SoakTest::remember(Event e, int target) {
     before_.event = e;
     before_.target = target;
     const auto& g = model();
-    const bool person = !Form1->computerTurn();
+    const bool person = !computerSeat().turn();
     before_.throwsLeft = g.throwsLeft();
     before_.dice = g.diceOnTable();
     before_.cupTookIt =
@@ -218,12 +230,12 @@ void SoakTest::computerStep() {
     checkLastEvent();
     auto& d = *driver_;
     const auto& g = model();
-    const bool turn = Form1->computerTurn();
+    const bool turn = computerSeat().turn();
     const int throwsLeft = g.throwsLeft();
     const auto dice = g.diceOnTable();
     const auto open = game::openCategories(g, 2);
     const int ended = gamesEnded_ + restarts_;
-    Form1->computer().act();
+    computerSeat().act();
     if (gamesEnded_ + restarts_ != ended || Winner->isVisible()) {
         // Its last tick ended the game, and the end-of-game dialog has run meanwhile.
         computerThrows_ = 0;
@@ -364,7 +376,7 @@ void SoakTest::actOnTable() {
     // A menu item through the mouse, step by step. In the computer's turn its tick may close the
     // menus between two steps: the item is then triggered at once.
     auto choose = [this, &d](const QStringList& path) {
-        if (Form1->computerTurn()) {
+        if (computerSeat().turn()) {
             Form1->findChild<QAction*>(path.back())->trigger();
             next();
             return;
@@ -466,12 +478,12 @@ void SoakTest::randomEvents() {
     driver.setDescribe(e2e::describeWindows);
     driver.setBeforeEachAction([this] { checkLastEvent(); });
     // The computer's steps are checked as they happen, between the person's events.
-    QObject::disconnect(&Form1->computer().timer, &QTimer::timeout, &Form1->computer(), nullptr);
-    connect(&Form1->computer().timer, &QTimer::timeout, this, [this] {
+    QObject::disconnect(&computerSeat().timer, &QTimer::timeout, &computerSeat(), nullptr);
+    connect(&computerSeat().timer, &QTimer::timeout, this, [this] {
         if (driver_ != nullptr) {
             computerStep();
         } else {
-            Form1->computer().act();
+            computerSeat().act();
         }
     });
     before_.facesLeft = faces_->remaining();

@@ -13,10 +13,10 @@
 #include <set>
 #include <stdexcept>
 
-using game::Action;
 using game::Category;
 using game::Level;
-using Kind = game::Action::Kind;
+using Action = std::optional<game::Move>;
+using Kind = game::Move::Kind;
 
 namespace {
 
@@ -51,38 +51,41 @@ protected:
 
     // Performs an action as the table's handlers do.
     void perform(const Action& a) {
-        switch (a.kind) {
-        case Kind::cup:
-            ASSERT_TRUE(g->beakerClick());
-            break;
-        case Kind::die:
-            g->diceClick(a.die);
-            break;
-        case Kind::tick:
-            g->setTicked(g->currentPlayer(), a.category, true);
-            break;
-        case Kind::none:
+        if (!a) {
             if (g->throwerRunning()) {
                 g->throwerTick();
             } else {
                 g->novoTick();
             }
+            return;
+        }
+        switch (a->kind) {
+        case Kind::throwDice:
+            ASSERT_TRUE(g->beakerClick());
+            break;
+        case Kind::returnDie:
+            g->diceClick(a->die);
+            break;
+        case Kind::tick:
+            g->setTicked(g->currentPlayer(), a->category, true);
             break;
         }
     }
 
+    // The actions of the player to move, as the model takes them.
+    Action cup() const {
+        return game::Move{
+            .kind = Kind::throwDice, .player = g->currentPlayer(), .dice = game::diceInCup(*g)};
+    }
+    Action die(int n) const {
+        return game::Move{.kind = Kind::returnDie, .player = g->currentPlayer(), .die = n};
+    }
+    Action tick(Category c) const {
+        return game::Move{.kind = Kind::tick, .player = g->currentPlayer(), .category = c};
+    }
+
     game::ComputerPlayer computer;
 };
-
-Action cup() {
-    return {Kind::cup};
-}
-Action die(int n) {
-    return {Kind::die, n};
-}
-Action tick(Category c) {
-    return {Kind::tick, 0, c};
-}
 
 using ComputerPlayer = Table;
 
@@ -149,7 +152,7 @@ TEST_F(ComputerPlayer, ALevelChangeTakesEffectFromTheNextAction) {
     game::ComputerPlayer novice(Level::novice, 5);
     throwDice({1, 6, 2, 6, 3});
     const Action first = novice.next(*g);
-    ASSERT_EQ(first.kind, Kind::die) << "this seed returns a die first";
+    ASSERT_TRUE(first && first->kind == Kind::returnDie) << "this seed returns a die first";
     perform(first);
     novice.setLevel(Level::master);
     EXPECT_EQ(novice.level(), Level::master);
@@ -157,7 +160,7 @@ TEST_F(ComputerPlayer, ALevelChangeTakesEffectFromTheNextAction) {
     const auto advice = game::levelAdvice(Level::master, game::sideOf(*g, 1), game::sideOf(*g, 2),
                                           g->diceOnTable(), game::labelOffers(*g, 1), 2, unused);
     ASSERT_FALSE(advice.tick);
-    EXPECT_TRUE(advice.returnDie[static_cast<std::size_t>(first.die - 1)]);
+    EXPECT_TRUE(advice.returnDie[static_cast<std::size_t>(first->die - 1)]);
     for (std::size_t i = 0; i < 5; ++i) {
         if (advice.returnDie[i] && g->diceOnTable()[i] != 0) {
             EXPECT_EQ(novice.next(*g), die(static_cast<int>(i) + 1));
@@ -199,18 +202,18 @@ TEST_P(WholeGames, EveryActionIsLegal) {
                 while (game.currentPlayer() == mover && v.winnerDialogs == 0) {
                     ASSERT_LT(++steps, 200) << "turn " << turn << " does not end";
                     const Action a = player.next(game);
-                    if (a.kind == Kind::cup) {
+                    if (a && a->kind == Kind::throwDice) {
                         ++throws;
                         ASSERT_TRUE(game.cupEnabled());
                         ASSERT_GT(game.throwsLeft(), 0);
                         ASSERT_TRUE(game.beakerClick());
-                    } else if (a.kind == Kind::die) {
-                        ASSERT_TRUE(game.dieVisible(a.die) && game.dieEnabled(a.die));
-                        game.diceClick(a.die);
-                    } else if (a.kind == Kind::tick) {
-                        ASSERT_FALSE(game.entry(mover, a.category).ticked);
+                    } else if (a && a->kind == Kind::returnDie) {
+                        ASSERT_TRUE(game.dieVisible(a->die) && game.dieEnabled(a->die));
+                        game.diceClick(a->die);
+                    } else if (a && a->kind == Kind::tick) {
+                        ASSERT_FALSE(game.entry(mover, a->category).ticked);
                         ASSERT_LT(game.throwsLeft(), 3) << "a tick before the first throw";
-                        game.setTicked(mover, a.category, true);
+                        game.setTicked(mover, a->category, true);
                     } else if (game.throwerRunning()) {
                         game.throwerTick();
                     } else {

@@ -23,24 +23,25 @@ protected:
         game::RandomDice faces(seed);
         game::ComputerPlayer computer;
         for (int step = 0; step < 10000 && !g->gameOver(); ++step) {
-            const game::Action a = computer.next(*g);
-            switch (a.kind) {
-            case game::Action::Kind::cup:
+            const std::optional<game::Move> a = computer.next(*g);
+            if (!a) {
+                animate();
+                continue;
+            }
+            switch (a->kind) {
+            case game::Move::Kind::throwDice:
                 for (int i = 0; i < 5; ++i) {
                     dice->add(faces.face());
                 }
                 click();
                 animate();
                 break;
-            case game::Action::Kind::die:
-                g->diceClick(a.die);
+            case game::Move::Kind::returnDie:
+                g->diceClick(a->die);
                 break;
-            case game::Action::Kind::tick:
-                g->setTicked(g->currentPlayer(), a.category, true);
+            case game::Move::Kind::tick:
+                g->setTicked(g->currentPlayer(), a->category, true);
                 computer.forget();
-                break;
-            case game::Action::Kind::none:
-                animate();
                 break;
             }
         }

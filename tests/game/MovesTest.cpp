@@ -203,7 +203,8 @@ public:
 
 TEST_F(Moves, AGateHearsEachActionAndATickBeforeItsHandOver) {
     RecordingGate gate;
-    g->setGate(&gate);
+    g->setGate(1, &gate);
+    g->setGate(2, &gate);
     throwDice({6, 6, 2, 3, 1});
     g->diceClick(3);
     throwDice({6});
@@ -223,7 +224,7 @@ TEST_F(Moves, AGateHearsEachActionAndATickBeforeItsHandOver) {
 TEST_F(Moves, AClosedGateLeavesEveryClickIgnored) {
     RecordingGate gate;
     throwDice({6, 6, 2, 3, 1});
-    g->setGate(&gate);
+    g->setGate(1, &gate);
     gate.open = false;
     const std::string before = game::stateImage(*g);
     g->diceClick(2);
@@ -237,6 +238,25 @@ TEST_F(Moves, AClosedGateLeavesEveryClickIgnored) {
     EXPECT_FALSE(g->beakerClick());
     EXPECT_FALSE(g->throwerRunning());
     EXPECT_EQ(g->throwsLeft(), 2);
+}
+
+// Each player has a gate of his own: two seats that each stand before their player do not take
+// each other's place, and each hears only its own player's actions.
+TEST_F(Moves, EachPlayersGateHearsOnlyItsPlayer) {
+    RecordingGate first;
+    RecordingGate second;
+    g->setGate(1, &first);
+    g->setGate(2, &second);
+    throwDice({6, 6, 2, 3, 1});
+    g->setTicked(1, Category::Sixes, true);
+    second.open = false;
+    EXPECT_FALSE(g->beakerClick()) << "player 2's gate holds player 2";
+    second.open = true;
+    throwDice({5, 5, 5, 5, 5});
+    EXPECT_EQ(first.log, (std::vector<std::string>{"asks throw 31", "made throw 31 by 1",
+                                                   "asks tick 6 of 1", "made tick 6 of 1 by 1"}));
+    EXPECT_EQ(second.log,
+              (std::vector<std::string>{"asks throw 31", "asks throw 31", "made throw 31 by 2"}));
 }
 
 } // namespace

@@ -7,11 +7,8 @@
 
 #include <algorithm>
 
-InputGate::InputGate(const QWidget& table) : table_(table) {}
-
-void InputGate::addSeat(const Seat& seat) {
-    seats_.push_back(&seat);
-}
+InputGate::InputGate(const QWidget& table, const std::vector<Seat*>& seats)
+    : table_(table), seats_(seats) {}
 
 void InputGate::guard(QWidget* control) {
     control->installEventFilter(this);

@@ -16,14 +16,13 @@ class InputGate : public QObject {
     Q_OBJECT
 
 public:
-    explicit InputGate(const QWidget& table);
+    // `seats` is the table's list of the seats not played from this keyboard.
+    InputGate(const QWidget& table, const std::vector<Seat*>& seats);
 
-    // A seat not played from this keyboard. It must outlive the gate.
-    void addSeat(const Seat& seat);
     // The mouse and the keyboard reach `control` only while the person here may act.
     void guard(QWidget* control);
 
-    // One of the added seats has the turn.
+    // One of the seats has the turn.
     bool otherSeatsTurn() const;
     bool personMayAct() const;
 
@@ -32,5 +31,5 @@ protected:
 
 private:
     const QWidget& table_;
-    std::vector<const Seat*> seats_;
+    const std::vector<Seat*>& seats_;
 };

@@ -4,10 +4,10 @@
 #include "AccessibleNames.h"
 #include "FittedText.h"
 #include "Form.h"
-#include "NetworkSeat.h"
 #include "PictureBox.h"
 #include "Placement.h"
 #include "ReaderTexts.h"
+#include "Seats.h"
 #include "SplUnit.h"
 #include "StatusHint.h"
 #include "SubUnit.h"
@@ -24,6 +24,8 @@
 #include "ruofga.h"
 
 #include "assets/GrphUnit.h"
+
+#include "game/Moves.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,10 +62,10 @@ TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     notice_ = new reader::Notice(ui.centralwidget);
     keys_ = std::make_unique<TableKeys>(*this, *widgets_, game_, input_);
     hint_ = std::make_unique<StatusHint>(*this, input_, game_, *ui.hint, *ui.Panel1, *notice_);
-    network_ = std::make_unique<NetworkSeat>(
-        game_, *this, *hint_, *notice_,
-        NetworkSeat::Hooks{[this](const game::Move& move) { performMove(move); },
-                           [this] { mirror(); }, [this] { showAnnouncer(); }});
+    ownSeats_ = makeSeats(game_, *this, ui);
+    for (const auto& seat : ownSeats_) {
+        addSeat(*seat);
+    }
     setUpLabels();
     setUpTimers();
     connectControls();
@@ -134,7 +136,6 @@ void TForm1::connectControls() {
     }
 
     connect(ui.N3, &QAction::triggered, this, &TForm1::N3Click);
-    connect(ui.netgame, &QAction::triggered, this, &TForm1::netgameClick);
     connect(ui.N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui.N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(ui.N8, &QAction::triggered, this, &TForm1::N8Click);
@@ -143,18 +144,17 @@ void TForm1::connectControls() {
     connect(ui.animnorm, &QAction::triggered, this, &TForm1::animnormClick);
     connect(ui.animfast, &QAction::triggered, this, &TForm1::animfastClick);
     connect(ui.animnone, &QAction::triggered, this, &TForm1::animnoneClick);
-    connect(ui.compnovice, &QAction::triggered, this, &TForm1::compnoviceClick);
-    connect(ui.compamateur, &QAction::triggered, this, &TForm1::compamateurClick);
-    connect(ui.compmaster, &QAction::triggered, this, &TForm1::compmasterClick);
     connect(ui.zvuk, &QAction::triggered, this, &TForm1::zvukClick);
     connect(ui.muson, &QAction::triggered, this, &TForm1::musonClick);
     connect(ui.hint, &QAction::triggered, this, &TForm1::hintClick);
     connect(ui.review, &QAction::triggered, this, &TForm1::reviewClick);
     connect(ui.N2, &QMenu::aboutToShow, this, [this] { hint_->refreshItem(); });
+    // A menu open over the table holds it from rest; its closing may bring it back.
+    for (QMenu* menu : ui.MainMenu1->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::aboutToHide, this, [this, menu] { settle(menu); });
+    }
 
     // During another seat's turn the table takes no clicks or keys from a person.
-    input_.addSeat(computer_);
-    input_.addSeat(*network_);
     input_.guard(widgets_->cup);
     for (PictureBox* die : widgets_->dice) {
         input_.guard(die);
@@ -164,6 +164,10 @@ void TForm1::connectControls() {
             input_.guard(box);
         }
     }
+}
+
+void TForm1::addSeat(Seat& seat) {
+    seats_.push_back(&seat);
 }
 
 TForm1::~TForm1() {
@@ -277,9 +281,29 @@ void TForm1::mirror() {
     mirrorAccessibleNames(*widgets_, game_);
     mirrorMenu();
     syncTimers();
-    computer_.sync();
-    network_->sync();
+    for (Seat* seat : seats_) {
+        seat->turnChanged();
+    }
+    settle();
     hint_->refreshItem();
+}
+
+bool TForm1::atRest(Menus menus) const {
+    return !game_.throwerRunning() && !game_.novoRunning() && isEnabled() &&
+           QApplication::activeModalWidget() == nullptr &&
+           (menus == Menus::aside || QApplication::activePopupWidget() == nullptr);
+}
+
+// Called wherever the table may have come to rest: after every mirror (an animation's end
+// among them), when a window over it closes, when it is enabled again and when a menu closes
+// (which may still count as open while it says so).
+void TForm1::settle(const QWidget* closingMenu) {
+    const QWidget* menu = QApplication::activePopupWidget();
+    if (atRest(Menus::aside) && (menu == nullptr || menu == closingMenu)) {
+        for (Seat* seat : seats_) {
+            seat->settled();
+        }
+    }
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
@@ -317,11 +341,6 @@ void TForm1::mirrorMenu() {
     ui.animnorm->setChecked(step != 10 && step != 0);
     ui.animfast->setChecked(step == 10);
     ui.animnone->setChecked(step == 0);
-    // The levels likewise.
-    const game::Level level = computer_.level();
-    ui.compnovice->setChecked(level == game::Level::novice);
-    ui.compamateur->setChecked(level == game::Level::amateur);
-    ui.compmaster->setChecked(level == game::Level::master);
     ui.review->setEnabled(game_.reviewedRecord().finishedTurns() > 0);
 }
 
@@ -379,6 +398,9 @@ void TForm1::showAnnouncer() {
 
 void TForm1::runWinnerDialog() {
     mirror();
+    for (Seat* seat : seats_) {
+        seat->gameOver();
+    }
     Winner->exec();
 }
 
@@ -418,12 +440,9 @@ void TForm1::chooseSpeed(int step) {
     game_.chooseSpeed(step);
     mirrorMenu();
     syncTimers();
-    computer_.speedChanged();
-}
-
-void TForm1::chooseLevel(game::Level level) {
-    computer_.setLevel(level);
-    mirrorMenu();
+    for (Seat* seat : seats_) {
+        seat->optionsChanged();
+    }
 }
 
 void TForm1::zvukClick() {
@@ -456,9 +475,11 @@ void TForm1::N3Click() {
     if (exiter3->exec() == Texiter3::No) {
         return;
     }
-    // In a network game the other side is asked first.
-    if (network_->newGame()) {
-        return;
+    // A seat may take the new game over, and ask the player it stands for first.
+    for (Seat* seat : seats_) {
+        if (seat->newGameAsked()) {
+            return;
+        }
     }
     game_.newGameReset();
     hint_->clearAdvice();
@@ -466,10 +487,6 @@ void TForm1::N3Click() {
     enternames->exec();
     prepareAnnouncer(1);
     mirror();
-}
-
-void TForm1::netgameClick() {
-    network_->open();
 }
 
 void TForm1::N5Click() {
@@ -513,24 +530,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     exiter1->exec();
 }
 
-void TForm1::performComputerAction(const game::Action& action) {
-    notice_->say(reader::computerAction(action, game_));
-    switch (action.kind) {
-    case game::Action::Kind::cup:
-        BeakerImageClick();
-        break;
-    case game::Action::Kind::die:
-        diceClick(action.die);
-        break;
-    case game::Action::Kind::tick:
-        categoryClick(game_.currentPlayer(), action.category);
-        break;
-    case game::Action::Kind::none:
-        break;
-    }
-}
-
-void TForm1::performMove(const game::Move& move) {
+void TForm1::perform(const game::Move& move, const QString& told) {
+    notice_->say(told);
     switch (move.kind) {
     case game::Move::Kind::throwDice:
         BeakerImageClick();
@@ -544,6 +545,18 @@ void TForm1::performMove(const game::Move& move) {
     }
 }
 
+void TForm1::say(const QString& text) {
+    notice_->say(text);
+}
+
+void TForm1::setStatusText(const QString& text) {
+    hint_->setPanelText(text);
+}
+
+void TForm1::clearAdvice() {
+    hint_->clearAdvice();
+}
+
 void TForm1::hintClick() {
     hint_->showAdvice();
 }
@@ -553,6 +566,9 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
         hint_->refreshItem();
     }
+    if (event->type() == QEvent::WindowUnblocked) {
+        settle();
+    }
     return handled;
 }
 
@@ -560,5 +576,6 @@ void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         hint_->refreshItem();
+        settle();
     }
 }

@@ -2,8 +2,8 @@
 
 #include "ui_MainUnit.h"
 
-#include "ComputerSeat.h"
 #include "InputGate.h"
+#include "Seat.h"
 #include "SoundRouter.h"
 
 #include "game/Game.h"
@@ -13,27 +13,26 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QCloseEvent;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
-class NetworkSeat;
 class PictureBox;
 class StatusHint;
 class TableKeys;
 struct TableWidgets;
 
-namespace game {
-struct Move;
-}
 namespace reader {
 class Notice;
 }
 
 // The playing table. It keeps no game state: every handler calls the model and then mirrors it.
-class TForm1 : public QMainWindow, public game::View {
+// The players not at this keyboard sit at it through seats, which it knows only as `Seat`s.
+class TForm1 : public QMainWindow, public game::View, public Seat::Table {
     Q_OBJECT
 
 public:
@@ -42,7 +41,7 @@ public:
 
     game::Game& game() { return game_; }
     // Copies the whole model onto the widgets, the animation timers included.
-    void mirror();
+    void mirror() override;
     // A copy of the picture of face 1..6.
     QPixmap faceBitmap(int face) const;
 
@@ -63,14 +62,24 @@ public:
     QTimer ooTimer1;
     QTimer Timer1;
 
-    // The computer at player 2's seat, when it plays.
-    ComputerSeat& computer() { return computer_; }
-
-    // Player 2's turn in a game against the computer: the table takes no input from a person.
-    bool computerTurn() const { return computer_.turn(); }
-    // Whether the person at this keyboard may act; the computer's seat is in it, and any other
-    // seat played from elsewhere goes in too.
+    // The seats, in one list: those the window layer made at start-up, then any added since.
+    const std::vector<Seat*>& seats() const { return seats_; }
+    // Seats another player at the table; it must outlive the table.
+    void addSeat(Seat& seat);
+    // Whether the person at this keyboard may act: not in any seat's turn.
     InputGate& inputGate() { return input_; }
+
+    // Whether a menu open over the table keeps it from rest: the hint's item is in one.
+    enum class Menus : std::uint8_t { count, aside };
+    bool atRest(Menus menus) const;
+
+    // Seat::Table
+    void perform(const game::Move& move, const QString& told) override;
+    bool atRest() const override { return atRest(Menus::count); }
+    void say(const QString& text) override;
+    void setStatusText(const QString& text) override;
+    void clearAdvice() override;
+    QWidget& tableWindow() override { return *this; }
 
     // game::View
     void sound(game::Sound player, game::SoundOp op) override;
@@ -118,7 +127,6 @@ public:
     void Deuces2Click() { categoryClick(2, game::Category::Deuces); }
     void Aces2Click() { categoryClick(2, game::Category::Aces); }
     void N3Click();
-    void netgameClick();
     void N5Click();
     void N6Click();
     void N8Click();
@@ -127,9 +135,6 @@ public:
     void animnormClick() { chooseSpeed(1); }
     void animfastClick() { chooseSpeed(10); }
     void animnoneClick() { chooseSpeed(0); }
-    void compnoviceClick() { chooseLevel(game::Level::novice); }
-    void compamateurClick() { chooseLevel(game::Level::amateur); }
-    void compmasterClick() { chooseLevel(game::Level::master); }
     void zvukClick();
     void musonClick();
     void Timer1Timer();
@@ -156,28 +161,24 @@ private:
     void diceClick(int die);
     void categoryClick(int player, game::Category c);
     void chooseSpeed(int step);
-    void chooseLevel(game::Level level);
+    // The seats hear that the table has come to rest, if it has.
+    void settle(const QWidget* closingMenu = nullptr);
     // The animation timers follow the model: running or not, and their interval.
     void syncTimers();
     void mirrorDie(int die);
     void mirrorMenu();
-    // The computer's actions, through the same handlers as a person's.
-    void performComputerAction(const game::Action& action);
-    // The other side's actions in a network game, likewise.
-    void performMove(const game::Move& move);
 
     SoundRouter sounds_;
     game::Game game_;
     bool shownOnce_ = false;
-    ComputerSeat computer_{game_, *this,
-                           [this](const game::Action& action) { performComputerAction(action); }};
-    InputGate input_{*this};
+    std::vector<std::unique_ptr<Seat>> ownSeats_; // made by the window layer
+    std::vector<Seat*> seats_;
+    InputGate input_{*this, seats_};
     reader::Notice* notice_ = nullptr; // what a screen reader is told without a focus change
     // Made once the form is set up: they hold its widgets.
     std::unique_ptr<const TableWidgets> widgets_;
     std::unique_ptr<TableKeys> keys_;
     std::unique_ptr<StatusHint> hint_;
-    std::unique_ptr<NetworkSeat> network_;
 
     // Pictures taken from the picture holder at the first showing.
     std::array<QPixmap, 6> faceBitmaps_;

@@ -2,7 +2,6 @@
 
 #include "Accessibility.h"
 #include "ReaderTexts.h"
-#include "StatusHint.h"
 
 #include "NetPlay.h"
 #include "Win.h"
@@ -63,9 +62,7 @@ QString endText(net::Fault fault, bool byPeer) {
 
 } // namespace
 
-NetworkSeat::NetworkSeat(game::Game& game, QWidget& table, StatusHint& status,
-                         reader::Notice& notice, Hooks hooks)
-    : game_(game), table_(table), status_(status), notice_(notice), hooks_(std::move(hooks)) {
+NetworkSeat::NetworkSeat(game::Game& game, Seat::Table& table) : game_(game), table_(table) {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &NetworkSeat::leave);
 }
 
@@ -81,11 +78,18 @@ bool NetworkSeat::turn() const {
     return game_.currentPlayer() != match_->localPlayer();
 }
 
-void NetworkSeat::sync() {
+int NetworkSeat::side() const {
+    return match_ ? match_->remotePlayer() : 0;
+}
+
+void NetworkSeat::turnChanged() {
+    updateStatus();
+}
+
+void NetworkSeat::settled() {
     if (match_) {
         match_->tableSettled();
     }
-    updateStatus();
 }
 
 // ---- setting the game up ----
@@ -102,7 +106,7 @@ void NetworkSeat::open() {
         match_->leave();
     }
     if (window_ == nullptr) {
-        window_ = new TNetPlay(&table_);
+        window_ = new TNetPlay(&table_.tableWindow());
         connect(window_, &TNetPlay::hostAsked, this, &NetworkSeat::host);
         connect(window_, &TNetPlay::joinAsked, this, &NetworkSeat::join);
         connect(window_, &TNetPlay::statusShown, this, &NetworkSeat::say);
@@ -260,35 +264,28 @@ void NetworkSeat::begin(bool again) {
     } else {
         game_.newGameReset();
     }
-    status_.clearAdvice();
-    game_.setComputerPlays(false);
+    table_.clearAdvice();
     const bool host = match_->localPlayer() == 1;
     const QString& peer = match_->peerName();
     game_.confirmNames((host ? name_ : peer).toStdString(), (host ? peer : name_).toStdString());
     match_->beginGame();
     restoredAt_ = -1;
-    hooks_.mirror();
-    hooks_.showAnnouncer();
+    table_.mirror();
+    table_.showAnnouncer();
     updateStatus();
 }
 
 // ---- during the game ----
 
 bool NetworkSeat::atRest() const {
-    return !game_.throwerRunning() && !game_.novoRunning() && table_.isEnabled() &&
-           QApplication::activeModalWidget() == nullptr &&
-           QApplication::activePopupWidget() == nullptr;
+    return table_.atRest();
 }
 
 void NetworkSeat::perform(const game::Move& move) {
-    const QString told = reader::opponentMove(move, game_);
-    if (!told.isEmpty()) {
-        notice_.say(told);
-    }
-    hooks_.perform(move);
+    table_.perform(move, reader::opponentMove(move, game_));
 }
 
-bool NetworkSeat::newGame() {
+bool NetworkSeat::newGameAsked() {
     if (!match_) {
         return false;
     }
@@ -304,7 +301,7 @@ bool NetworkSeat::newGame() {
     if (match_->asking() == net::Message::Kind{}) {
         match_->ask(net::Message::NewGame);
         say(QStringLiteral("Ждём ответа соперника…"));
-        hooks_.mirror();
+        table_.mirror();
     }
     return true;
 }
@@ -326,7 +323,7 @@ void NetworkSeat::asked(net::Message::Kind kind) {
             .arg(match_->peerName());
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Игра по сети"),
                                 text + QStringLiteral(" Согласны?"),
-                                QMessageBox::Yes | QMessageBox::No, &table_);
+                                QMessageBox::Yes | QMessageBox::No, &table_.tableWindow());
     box->button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
     box->button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
     box->setEscapeButton(QMessageBox::No);
@@ -353,7 +350,7 @@ void NetworkSeat::declined(net::Message::Kind kind) {
     say((kind == net::Message::NewGame ? QStringLiteral("%1 не хочет начинать новую партию")
                                        : QStringLiteral("%1 не хочет играть еще раз"))
             .arg(match_->peerName()));
-    hooks_.mirror();
+    table_.mirror();
 }
 
 void NetworkSeat::ended(net::Fault fault, bool byPeer) {
@@ -368,7 +365,7 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
     // Leaving or ending ourselves needs no message box.
     if ((fault != net::Fault::Left && fault != net::Fault::Abandoned) || byPeer) {
         auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Игра по сети"),
-                                    endedText_, QMessageBox::Ok, &table_);
+                                    endedText_, QMessageBox::Ok, &table_.tableWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
         say(endedText_);
@@ -386,14 +383,14 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
     if (fault == net::Fault::Abandoned) {
         say(endedText_);
     }
-    hooks_.mirror();
+    table_.mirror();
 }
 
 void NetworkSeat::paused() {
     const QString lost = net::faultText(net::Fault::Lost);
     dismiss(pauseBox_);
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Игра по сети"), lost,
-                                QMessageBox::NoButton, &table_);
+                                QMessageBox::NoButton, &table_.tableWindow());
     QPushButton* wait = box->addButton(QStringLiteral("&Ждать"), QMessageBox::AcceptRole);
     QPushButton* end = box->addButton(QStringLiteral("&Закончить"), QMessageBox::DestructiveRole);
     box->setDefaultButton(wait);
@@ -410,19 +407,19 @@ void NetworkSeat::paused() {
     box->show();
     say(lost);
     pausedAt_ = game_.record().finishedTurns();
-    hooks_.mirror();
+    table_.mirror();
 }
 
 void NetworkSeat::resumed() {
     dismiss(pauseBox_);
     restoredAt_ = game_.record().finishedTurns();
     say(QStringLiteral("Связь с соперником восстановлена"));
-    hooks_.mirror();
+    table_.mirror();
     // A tick of the other side performed during the pause started our turn while the table took
     // it for theirs, so it held the announcer back.
     if (restoredAt_ != pausedAt_ && !game_.gameOver() &&
         game_.currentPlayer() == match_->localPlayer()) {
-        hooks_.showAnnouncer();
+        table_.showAnnouncer();
     }
 }
 
@@ -477,10 +474,10 @@ void NetworkSeat::updateStatus() {
     }
     if (text != shownStatus_) {
         shownStatus_ = text;
-        status_.setPanelText(text);
+        table_.setStatusText(text);
     }
 }
 
 void NetworkSeat::say(const QString& text) {
-    notice_.say(text);
+    table_.say(text);
 }

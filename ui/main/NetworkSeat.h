@@ -14,8 +14,6 @@
 #include <memory>
 
 class QMessageBox;
-class QWidget;
-class StatusHint;
 class TNetPlay;
 
 namespace game {
@@ -28,9 +26,6 @@ class LanBrowser;
 class Link;
 class Listener;
 } // namespace net
-namespace reader {
-class Notice;
-}
 
 // The player on the other computer of a network game. It sets the game up from "Игра по сети",
 // plays the other side's actions through the table's own handlers, says in the status bar and to
@@ -41,30 +36,25 @@ class NetworkSeat : public QObject, public Seat, private net::Match::Table {
     Q_OBJECT
 
 public:
-    // What the seat asks of the table window.
-    struct Hooks {
-        // Performs an action through the table's handlers, as a click would.
-        std::function<void(const game::Move&)> perform;
-        std::function<void()> mirror;
-        // Shows the turn announcer if the turn is this keyboard's.
-        std::function<void()> showAnnouncer;
-    };
-
-    NetworkSeat(game::Game& game, QWidget& table, StatusHint& status, reader::Notice& notice,
-                Hooks hooks);
+    NetworkSeat(game::Game& game, Seat::Table& table);
     ~NetworkSeat() override;
 
+    // Seat
+    // The other side's player while a network game holds the table; 0 otherwise.
+    int side() const override;
     // The other side's turn; also a network game that has ended, whose table nobody plays on, the
     // wait for an answer to our question, and a pause.
     bool turn() const override;
-    // Follows the model after every mirror: the other side's waiting actions, the status bar.
-    void sync();
+    // The status bar follows the model.
+    void turnChanged() override;
+    // The other side's waiting actions are performed.
+    void settled() override;
+    // True when a network game takes it: the other side is asked. After a network game that has
+    // ended, the table is given back for a game of its own.
+    bool newGameAsked() override;
 
     // "Игра по сети…".
     void open();
-    // "&Новая" after its question. True when a network game takes it: the other side is asked.
-    // After a network game that has ended, the table is given back for a game of its own.
-    bool newGame();
     // The program ends: the other side is told.
     void leave();
 
@@ -97,10 +87,7 @@ private:
     void say(const QString& text);
 
     game::Game& game_;
-    QWidget& table_;
-    StatusHint& status_;
-    reader::Notice& notice_;
-    Hooks hooks_;
+    Seat::Table& table_;
 
     QPointer<TNetPlay> window_;
     QString name_; // this computer's player

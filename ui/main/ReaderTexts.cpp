@@ -80,12 +80,11 @@ QString thrown(const game::Dice& dice) {
 
 namespace {
 
-// What `who` does with an action of this kind in this state, said before it acts; empty for a
-// returned die, which is told with the throw after it.
-QString actionText(const QString& who, game::Action::Kind kind, game::Category category,
-                   const game::Game& g) {
-    switch (kind) {
-    case game::Action::Kind::cup: {
+// What `who` does with `move` in this state, said before it acts; empty for a returned die, which
+// is told with the throw after it.
+QString moveText(const QString& who, const game::Move& move, const game::Game& g) {
+    switch (move.kind) {
+    case game::Move::Kind::throwDice: {
         // The dice in the cup before a later throw are the ones just returned.
         std::vector<int> returned;
         if (g.throwsLeft() < game::kThrowsPerTurn) {
@@ -100,16 +99,15 @@ QString actionText(const QString& who, game::Action::Kind kind, game::Category c
         }
         return who + QStringLiteral(" вернул ") + diceNumbers(returned);
     }
-    case game::Action::Kind::tick: {
+    case game::Move::Kind::tick: {
         bool ok = false;
-        const auto& shown = g.entry(g.currentPlayer(), category).points;
+        const auto& shown = g.entry(g.currentPlayer(), move.category).points;
         const int n = QString::fromStdString(shown).toInt(&ok);
         return who + QStringLiteral(" отметил «%1»: %2")
-                         .arg(fromUtf8(game::caption(category)))
+                         .arg(fromUtf8(game::caption(move.category)))
                          .arg(ok ? n : 0);
     }
-    case game::Action::Kind::die:
-    case game::Action::Kind::none:
+    case game::Move::Kind::returnDie:
         break;
     }
     return {};
@@ -117,20 +115,12 @@ QString actionText(const QString& who, game::Action::Kind kind, game::Category c
 
 } // namespace
 
-QString computerAction(const game::Action& action, const game::Game& g) {
-    return actionText(QStringLiteral("Компьютер"), action.kind, action.category, g);
+QString computerAction(const game::Move& move, const game::Game& g) {
+    return moveText(QStringLiteral("Компьютер"), move, g);
 }
 
 QString opponentMove(const game::Move& move, const game::Game& g) {
-    switch (move.kind) {
-    case game::Move::Kind::throwDice:
-        return actionText(QStringLiteral("Соперник"), game::Action::Kind::cup, move.category, g);
-    case game::Move::Kind::tick:
-        return actionText(QStringLiteral("Соперник"), game::Action::Kind::tick, move.category, g);
-    case game::Move::Kind::returnDie:
-        break;
-    }
-    return {};
+    return moveText(QStringLiteral("Соперник"), move, g);
 }
 
 } // namespace reader

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/ComputerPlayer.h"
 #include "game/Game.h"
 #include "game/Moves.h"
 
@@ -25,9 +24,9 @@ QString throwsLeft(int n);
 QString sum(const std::string& sumText);
 // The dice of a throw that has landed, by position: "Выпало: 2, 2, 5, 5, 6".
 QString thrown(const game::Dice& dice);
-// What the computer does with `action` in this state, said before it acts; empty for an action
+// What the computer does with `move` in this state, said before it acts; empty for an action
 // that is told together with a later one (a die it returns is told when it throws again).
-QString computerAction(const game::Action& action, const game::Game& g);
+QString computerAction(const game::Move& move, const game::Game& g);
 // The same of the other side's action in a network game: "Соперник бросил кости", "Соперник
 // вернул кости 1 и 4", "Соперник отметил «Выбор»: 24".
 QString opponentMove(const game::Move& move, const game::Game& g);

@@ -2,23 +2,22 @@
 
 #include "Accessibility.h"
 #include "InputGate.h"
+#include "MainUnit.h"
 
 #include "game/Game.h"
 #include "game/Hint.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 
-StatusHint::StatusHint(const QWidget& table, const InputGate& input, const game::Game& game,
+StatusHint::StatusHint(const TForm1& table, const InputGate& input, const game::Game& game,
                        QAction& item, QLabel& panel, reader::Notice& notice)
     : table_(table), input_(input), game_(game), item_(item), panel_(panel), notice_(notice),
       definedText_(panel.text()), panelText_(definedText_) {}
 
 bool StatusHint::personToAct() const {
-    return table_.isVisible() && input_.personMayAct() &&
-           QApplication::activeModalWidget() == nullptr && !game_.gameOver() &&
-           !game_.throwerRunning() && !game_.novoRunning();
+    return table_.isVisible() && input_.personMayAct() && table_.atRest(TForm1::Menus::aside) &&
+           !game_.gameOver();
 }
 
 void StatusHint::refreshItem() {

@@ -5,7 +5,7 @@
 class InputGate;
 class QAction;
 class QLabel;
-class QWidget;
+class TForm1;
 
 namespace game {
 class Game;
@@ -19,7 +19,7 @@ class Notice;
 // text comes back after his next throw, die or tick.
 class StatusHint {
 public:
-    StatusHint(const QWidget& table, const InputGate& input, const game::Game& game, QAction& item,
+    StatusHint(const TForm1& table, const InputGate& input, const game::Game& game, QAction& item,
                QLabel& panel, reader::Notice& notice);
 
     // The menu item is enabled only while a person is to act.
@@ -31,10 +31,10 @@ public:
     void setPanelText(const QString& text);
 
 private:
-    // No dialog, no animation, not another seat's turn, the game not over.
+    // The table at rest (its own menus aside), not another seat's turn, the game not over.
     bool personToAct() const;
 
-    const QWidget& table_;
+    const TForm1& table_;
     const InputGate& input_;
     const game::Game& game_;
     QAction& item_;

@@ -37,7 +37,7 @@ private slots:
         fixture::showTable();
         fixture::beginGame();
         Form1->ui.animnone->trigger();
-        Form1->inputGate().addSeat(seat_);
+        Form1->addSeat(seat_);
     }
     void cleanup() { destroyWindows(); }
 

@@ -81,12 +81,12 @@ class ComputerTest : public QObject {
     // The computer's timer runs its handler between two checks: before it, the advice for a
     // fresh throw; after it, the one step it took must be the advice's next one.
     void watchTheComputer() {
-        QObject::disconnect(&Form1->computer().timer, &QTimer::timeout, &Form1->computer(),
+        QObject::disconnect(&fixture::computer().timer, &QTimer::timeout, &fixture::computer(),
                             nullptr);
-        connect(&Form1->computer().timer, &QTimer::timeout, this, [this] {
+        connect(&fixture::computer().timer, &QTimer::timeout, this, [this] {
             topUp();
             const game::Game& g = Form1->game();
-            const bool turn = Form1->computerTurn();
+            const bool turn = fixture::computer().turn();
             const auto dice = g.diceOnTable();
             const int throwsLeft = g.throwsLeft();
             const auto open = game::openCategories(g, 2);
@@ -99,7 +99,7 @@ class ComputerTest : public QObject {
             if (throwsLeft == 3) {
                 advice_.reset();
             }
-            Form1->computer().act();
+            fixture::computer().act();
             ++actions_;
             if (!turn) {
                 faults_ << "the computer's timer ran outside its turn";
@@ -186,8 +186,8 @@ private slots:
         for (QAction* a : {Form1->ui.compnovice, Form1->ui.compamateur, Form1->ui.compmaster}) {
             QCOMPARE(a->isChecked(), a->objectName() == item);
         }
-        QCOMPARE(Form1->computer().level(), level);
-        Form1->computer().seed(5);
+        QCOMPARE(fixture::computer().level(), level);
+        fixture::computer().seed(5);
         knowAdvice_ = level == game::Level::master;
         startAgainstTheComputer();
         QString winner;
@@ -227,7 +227,7 @@ private slots:
                          : g.total(1) > g.total(2) ? QStringLiteral("ИГРОК 1")
                                                    : QStringLiteral("ВЕЛИКОЛЕПНО !"));
         QVERIFY(enternames->isVisible());
-        QVERIFY(!Form1->computer().timer.isActive());
+        QVERIFY(!fixture::computer().timer.isActive());
 
         // The next game: the box is still ticked; the computer plays its first turn again.
         QVERIFY(enternames->findChild<QCheckBox*>("CheckBox1")->isChecked());
@@ -245,10 +245,10 @@ private slots:
         Form1->ui.animnorm->trigger();
         startAgainstTheComputer();
         clickBox(1, Category::Aces);
-        QVERIFY(Form1->computerTurn());
+        QVERIFY(fixture::computer().turn());
         QVERIFY(!Form1->ui.hint->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(Form1->game().diceOnTable()[0] != 0 && !animating(), 20000);
-        Form1->computer().timer.stop(); // hold the computer still while the person tries
+        fixture::computer().timer.stop(); // hold the computer still while the person tries
         const auto dice = Form1->game().diceOnTable();
         const int throwsLeft = Form1->game().throwsLeft();
         for (int d = 1; d <= 5; ++d) {
@@ -271,7 +271,7 @@ private slots:
         fixture::verifyMirror();
         Form1->ui.animnone->trigger();
         Form1->mirror();
-        QCOMPARE(Form1->computer().timer.interval(), 0);
+        QCOMPARE(fixture::computer().timer.interval(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->game().currentPlayer() == 1, 20000);
         QVERIFY2(faults_.isEmpty(), qPrintable(faults_.join('\n')));
     }
@@ -297,8 +297,8 @@ private slots:
         if (yes) {
             fixture::onModal(enternames, [&](QWidget*) {
                 namesOpen = true;
-                timersStopped =
-                    !Form1->computer().timer.isActive() && !animating() && !Form1->computerTurn();
+                timersStopped = !fixture::computer().timer.isActive() && !animating() &&
+                                !fixture::computer().turn();
                 startAgainstTheComputer(false); // this time two people
             });
         }
@@ -344,9 +344,9 @@ private slots:
         Form1->findChild<QAction*>(speed)->trigger();
         startAgainstTheComputer();
         clickBox(1, Category::Aces);
-        QCOMPARE(Form1->computer().timer.interval(), pause);
-        QVERIFY(Form1->computer().timer.isSingleShot());
-        QVERIFY(Form1->computer().timer.isActive() || Form1->Thrower.isActive());
+        QCOMPARE(fixture::computer().timer.interval(), pause);
+        QVERIFY(fixture::computer().timer.isSingleShot());
+        QVERIFY(fixture::computer().timer.isActive() || Form1->Thrower.isActive());
     }
 };
 

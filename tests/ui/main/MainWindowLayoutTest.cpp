@@ -465,9 +465,9 @@ private slots:
             {"animnorm", [] { return Form1->game().animationStep() == 1; }},
             {"animfast", [] { return Form1->game().animationStep() == 10; }},
             {"animnone", [] { return Form1->game().animationStep() == 0; }},
-            {"compnovice", [] { return Form1->computer().level() == game::Level::novice; }},
-            {"compamateur", [] { return Form1->computer().level() == game::Level::amateur; }},
-            {"compmaster", [] { return Form1->computer().level() == game::Level::master; }},
+            {"compnovice", [] { return fixture::computer().level() == game::Level::novice; }},
+            {"compamateur", [] { return fixture::computer().level() == game::Level::amateur; }},
+            {"compmaster", [] { return fixture::computer().level() == game::Level::master; }},
         };
         for (const QString& choice : chosen) {
             Form1->findChild<QAction*>(choice)->trigger();

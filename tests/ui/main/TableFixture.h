@@ -5,6 +5,7 @@
 
 #include "WindowFixture.h"
 
+#include "ComputerSeat.h"
 #include "MainUnit.h"
 #include "PictureBox.h"
 #include "Seat.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 
 namespace fixture {
 
@@ -57,11 +59,22 @@ inline void beginGame() {
     Form1->mirror();
 }
 
-// A seat played from elsewhere than this keyboard: it has player 2's turns while it is on. Add it
-// to the table's input gate.
+// The computer's seat at the table, among the seats the window layer made.
+inline ComputerSeat& computer() {
+    for (Seat* seat : Form1->seats()) {
+        if (auto* computer = dynamic_cast<ComputerSeat*>(seat)) {
+            return *computer;
+        }
+    }
+    throw std::logic_error("no computer at the table");
+}
+
+// A seat played from elsewhere than this keyboard: it has player 2's turns while it is on. Seat it
+// with TForm1::addSeat.
 class AwaySeat : public Seat {
 public:
     bool on = false;
+    int side() const override { return on ? 2 : 0; }
     bool turn() const override {
         const game::Game& g = Form1->game();
         return on && g.currentPlayer() == 2 && !g.gameOver();
