@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -9,8 +8,8 @@
 namespace net {
 
 // Why a connection was refused or a game over the network ended. The numbers travel in the
-// `fault` message, so they never change. The game's own layer adds its faults from 64 on, each
-// with its text in faultText (the test build fails on a fault without one).
+// `fault` message, so they never change. The game's own layer adds its faults from 64 on. The
+// window layer words each (nettext::faultText; the test build fails on a fault without one).
 enum class Fault : quint8 {
     None = 0,
 
@@ -70,9 +69,6 @@ enum class Fault : quint8 {
     QuestionPending = 76,
     DigestMissing = 77,
 };
-
-// The sentence a person reads, in Russian; empty for None and for numbers that name no fault.
-QString faultText(Fault fault);
 
 // The fault a received number names; nullopt for None and for numbers that name none.
 std::optional<Fault> faultFromWire(quint8 value);

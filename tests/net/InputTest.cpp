@@ -1,6 +1,5 @@
-// What a person types or reads: the invitation code, the host's address, the faults' sentences.
+// What a person types: the invitation code, the host's address.
 #include "net/Address.h"
-#include "net/Fault.h"
 #include "net/InviteCode.h"
 
 #include <gtest/gtest.h>
@@ -95,26 +94,6 @@ TEST(Address, IsShownAsItIsTyped) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->host, QStringLiteral("2001:db8::5"));
     EXPECT_EQ(back->port, 47476);
-}
-
-TEST(Fault, EveryFaultHasASentenceOfItsOwn) {
-    QSet<QString> texts;
-    int faults = 0;
-    for (int value = 1; value < 256; ++value) {
-        const std::optional<net::Fault> fault = net::faultFromWire(quint8(value));
-        if (!fault) {
-            continue;
-        }
-        ++faults;
-        const QString text = net::faultText(*fault);
-        EXPECT_FALSE(text.contains(QLatin1Char('%'))) << value;
-        texts.insert(text);
-    }
-    EXPECT_GE(faults, int(net::Fault::NoReveal));
-    EXPECT_EQ(texts.size(), faults);
-    EXPECT_FALSE(net::faultFromWire(0).has_value());
-    EXPECT_EQ(net::faultText(net::Fault::PortInUse),
-              QStringLiteral("Порты 47474–47483 заняты другими программами"));
 }
 
 } // namespace

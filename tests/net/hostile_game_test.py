@@ -136,7 +136,7 @@ AFTER = {
                     "Malformed"),
 }
 
-# The texts of the faults (net/Fault.cpp).
+# The texts of the faults (ui/main/NetTexts.cpp).
 TEXTS = {
     "WrongCode": "Неверный код приглашения",
     "NotOurGame": "На другом конце соединения не игра «Зорвики»",
@@ -159,7 +159,7 @@ TEXTS = {
 
 
 def end_text(fault):
-    """What the host says of a fault it found (NetworkSeat's words)."""
+    """What the host says of a fault it found (nettext::endText)."""
     if fault in ("RevealMismatch", "NoReveal"):
         return TEXTS[fault] + ": соперник проиграл партию"
     return "Игра по сети прервана: " + TEXTS[fault]

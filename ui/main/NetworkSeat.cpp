@@ -1,6 +1,7 @@
 #include "NetworkSeat.h"
 
 #include "Accessibility.h"
+#include "NetTexts.h"
 #include "ReaderTexts.h"
 
 #include "NetPlay.h"
@@ -21,46 +22,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-// Why the game ended, as the player here reads it. A fault found here is the other side's; one
-// the other side reports is about what it received from us.
-QString endText(net::Fault fault, bool byPeer) {
-    using net::Fault;
-    if (!byPeer) {
-        switch (fault) {
-        case Fault::Lost:
-        case Fault::Abandoned:
-        case Fault::DigestMismatch:
-            return net::faultText(fault);
-        case Fault::Left:
-            // We left: for another network game.
-            return net::faultText(Fault::Abandoned);
-        case Fault::RevealMismatch:
-        case Fault::NoReveal:
-            return net::faultText(fault) + QStringLiteral(": соперник проиграл партию");
-        default:
-            return QStringLiteral("Игра по сети прервана: ") + net::faultText(fault);
-        }
-    }
-    switch (fault) {
-    case Fault::Left:
-        return QStringLiteral("Соперник вышел из игры");
-    case Fault::GameClosed:
-    case Fault::DigestMismatch:
-        return net::faultText(fault);
-    case Fault::RevealMismatch:
-    case Fault::NoReveal:
-        return QStringLiteral(
-            "Партия проиграна: компьютер соперника не получил от нашего верной части броска");
-    default:
-        return QStringLiteral("Компьютер соперника прервал игру по сети: он не принял наше "
-                              "сообщение");
-    }
-}
-
-} // namespace
 
 NetworkSeat::NetworkSeat(game::Game& game, Seat::Table& table) : game_(game), table_(table) {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &NetworkSeat::leave);
@@ -133,7 +94,7 @@ void NetworkSeat::host() {
     listener_ = std::make_unique<net::Listener>(net::InviteCode::make());
     if (const net::Fault f = listener_->listen(); f != net::Fault::None) {
         listener_.reset();
-        window_->showStatus(net::faultText(f));
+        window_->showStatus(nettext::faultText(f));
         window_->setConnecting(false);
         return;
     }
@@ -144,7 +105,7 @@ void NetworkSeat::host() {
                 // keep quiet.
                 if (window_ != nullptr && window_->isVisible() && listener_ && !listener_->busy()) {
                     window_->showStatus(QStringLiteral("%1 (%2). Ждём соперника дальше…")
-                                            .arg(net::faultText(reason), address.toString()));
+                                            .arg(nettext::faultText(reason), address.toString()));
                 }
             });
     QStringList addresses = listener_->addresses();
@@ -192,7 +153,7 @@ void NetworkSeat::join() {
         link->deleteLater();
         if (window_ != nullptr) {
             window_->setConnecting(false);
-            window_->showStatus(net::faultText(fault));
+            window_->showStatus(nettext::faultText(fault));
         }
     });
 }
@@ -239,7 +200,7 @@ void NetworkSeat::admitted(net::Link* link) {
     connect(match_.get(), &net::Match::paused, this, &NetworkSeat::paused);
     connect(match_.get(), &net::Match::resumed, this, &NetworkSeat::resumed);
     if (window_ != nullptr) {
-        window_->showStatus(QStringLiteral("Соединено, знакомимся…"));
+        window_->showStatus(nettext::meeting());
     }
 }
 
@@ -317,10 +278,7 @@ void NetworkSeat::askAgain() {
 }
 
 void NetworkSeat::asked(net::Message::Kind kind) {
-    const QString text =
-        (kind == net::Message::NewGame ? QStringLiteral("%1 предлагает начать новую партию.")
-                                       : QStringLiteral("%1 предлагает сыграть еще раз."))
-            .arg(match_->peerName());
+    const QString text = nettext::asked(kind == net::Message::NewGame, match_->peerName());
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Игра по сети"),
                                 text + QStringLiteral(" Согласны?"),
                                 QMessageBox::Yes | QMessageBox::No, &table_.tableWindow());
@@ -347,9 +305,7 @@ void NetworkSeat::agreed(net::Message::Kind kind) {
 
 void NetworkSeat::declined(net::Message::Kind kind) {
     Winner->setAsking(false);
-    say((kind == net::Message::NewGame ? QStringLiteral("%1 не хочет начинать новую партию")
-                                       : QStringLiteral("%1 не хочет играть еще раз"))
-            .arg(match_->peerName()));
+    say(nettext::declined(kind == net::Message::NewGame, match_->peerName()));
     table_.mirror();
 }
 
@@ -361,7 +317,7 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
         listener_.reset();
     }
     Winner->setAsking(false);
-    endedText_ = endText(fault, byPeer);
+    endedText_ = nettext::endText(fault, byPeer);
     // Leaving or ending ourselves needs no message box.
     if ((fault != net::Fault::Left && fault != net::Fault::Abandoned) || byPeer) {
         auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Игра по сети"),
@@ -387,7 +343,7 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
 }
 
 void NetworkSeat::paused() {
-    const QString lost = net::faultText(net::Fault::Lost);
+    const QString lost = nettext::faultText(net::Fault::Lost);
     dismiss(pauseBox_);
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Игра по сети"), lost,
                                 QMessageBox::NoButton, &table_.tableWindow());
@@ -450,27 +406,18 @@ void NetworkSeat::updateStatus() {
     if (match_ && match_->isEnded()) {
         text = endedText_;
     } else if (match_ && !match_->live()) {
-        text = QStringLiteral("Соединено, знакомимся…");
+        text = nettext::meeting();
     } else if (match_ && match_->isPaused()) {
-        text = net::faultText(net::Fault::Lost) + (match_->localPlayer() == 1
-                                                       ? QStringLiteral(" — ждём его")
-                                                       : QStringLiteral(" — подключаемся снова…"));
+        text = nettext::pausedStatus(match_->localPlayer() == 1);
     } else if (match_) {
-        const QString peer = QString::fromStdString(game_.playerName(match_->remotePlayer()));
-        QString state;
-        if (game_.gameOver()) {
-            state = QStringLiteral("партия окончена");
-        } else if (match_->asking() != net::Message::Kind{}) {
-            state = QStringLiteral("ждём ответа соперника");
-        } else if (game_.currentPlayer() == match_->localPlayer()) {
-            state = QStringLiteral("ваш ход");
-        } else {
-            state = QStringLiteral("ходит %1").arg(peer);
-        }
-        const bool restored = restoredAt_ == game_.record().finishedTurns();
-        text = (restored ? QStringLiteral("Связь с %1 восстановлена — %2")
-                         : QStringLiteral("Связь с %1 — %2"))
-                   .arg(peer, state);
+        using State = nettext::GameState;
+        const State state = game_.gameOver()                                 ? State::over
+                            : match_->asking() != net::Message::Kind{}       ? State::waitingAnswer
+                            : game_.currentPlayer() == match_->localPlayer() ? State::ours
+                                                                             : State::theirs;
+        text = nettext::connectedStatus(
+            QString::fromStdString(game_.playerName(match_->remotePlayer())), state,
+            restoredAt_ == game_.record().finishedTurns());
     }
     if (text != shownStatus_) {
         shownStatus_ = text;
