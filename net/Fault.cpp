@@ -94,6 +94,10 @@ QString faultText(Fault fault) {
         return QStringLiteral("Партия у соперника идёт иначе, чем здесь");
     case Fault::QuestionOutOfPlace:
         return QStringLiteral("Соперник ответил на вопрос, которого не было");
+    case Fault::QuestionPending:
+        return QStringLiteral("Соперник задал новый вопрос, не дождавшись ответа на прежний");
+    case Fault::DigestMissing:
+        return QStringLiteral("Соперник не прислал сверку партии после своего хода");
     }
     return {};
 }

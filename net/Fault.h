@@ -67,6 +67,8 @@ enum class Fault : quint8 {
     DiceLocked = 73,
     DigestMismatch = 74,
     QuestionOutOfPlace = 75,
+    QuestionPending = 76,
+    DigestMissing = 77,
 };
 
 // The sentence a person reads, in Russian; empty for None and for numbers that name no fault.

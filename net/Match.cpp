@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace net {
 
 namespace {
@@ -121,7 +123,7 @@ void Match::beginGame() {
     throws_ = 0;
     exchange_.reset();
     revealed_ = false;
-    revealLimit_.stop();
+    armRevealLimit();
     dice_->clear();
     waiting_.clear();
     ourDigests_.clear();
@@ -217,6 +219,7 @@ void Match::answer(Message::Kind kind, bool yes) {
     if (!live()) {
         return;
     }
+    theirs_ = Message::Kind{};
     send(Message::answer(kind, yes));
     if (yes) {
         awaitingReset_ = true;
@@ -230,6 +233,10 @@ void Match::theirAsk(const Message& message) {
         fail(Fault::QuestionOutOfPlace);
         return;
     }
+    if (theirs_ != Message::Kind{}) {
+        fail(Fault::QuestionPending);
+        return;
+    }
     if (asking_ != Message::Kind{}) {
         // Both asked at once: both agree, and each marks its reset with an answer.
         const Message::Kind ours = asking_;
@@ -239,6 +246,7 @@ void Match::theirAsk(const Message& message) {
         emit agreed(ours);
         return;
     }
+    theirs_ = kind;
     emit asked(kind);
 }
 
@@ -299,6 +307,10 @@ void Match::received(const Message& message) {
         fail(Fault::Malformed);
         return;
     }
+    if (digestDue_ && message.type != Type::Digest) {
+        fail(Fault::DigestMissing);
+        return;
+    }
     switch (message.type) {
     case Type::Ask:
         theirAsk(message);
@@ -330,6 +342,7 @@ void Match::received(const Message& message) {
         theirMove({.kind = game::Move::Kind::tick,
                    .player = remotePlayer(),
                    .category = game::kAllCategories[message.value]});
+        digestDue_ = !ended_;
         break;
     case Type::Digest:
         theirDigest(message);
@@ -385,9 +398,31 @@ void Match::revealIfDue() {
     }
     revealed_ = true;
     send(Message::reveal(exchange_->nonce()));
-    if (!exchange_->done()) {
-        revealLimit_.start(limits_.reveal);
+    droppedSinceReveal_ = false;
+    // Sent while the connection is down, the reveal goes out on the return: the clock starts then.
+    if (isPaused()) {
+        revealClock_.invalidate();
+    } else {
+        revealClock_.start();
     }
+    armRevealLimit();
+}
+
+void Match::armRevealLimit() {
+    using std::chrono::milliseconds;
+    if (ended_ || !exchange_ || !revealed_ || exchange_->done() || !revealClock_.isValid()) {
+        revealLimit_.stop();
+        return;
+    }
+    milliseconds limit = limits_.reveal;
+    if (isPaused()) {
+        limit = limits_.revealPaused;
+    } else if (droppedSinceReveal_) {
+        limit = std::min(limits_.revealPaused,
+                         std::max(limits_.reveal, returnedAt_ + limits_.afterReturn));
+    }
+    const milliseconds left = limit - milliseconds(revealClock_.elapsed());
+    revealLimit_.start(std::max(left, milliseconds(0)));
 }
 
 void Match::theirReveal(const Message& message) {
@@ -399,7 +434,7 @@ void Match::theirReveal(const Message& message) {
         fail(f);
         return;
     }
-    revealLimit_.stop();
+    armRevealLimit();
     // The table lands the throw at its cup's next frame.
 }
 
@@ -424,6 +459,7 @@ void Match::theirMove(const game::Move& move) {
 }
 
 void Match::theirDigest(const Message& message) {
+    digestDue_ = false;
     // A digest follows the tick it is taken at.
     if (message.value != ticks_) {
         fail(Fault::DigestMismatch);
@@ -459,15 +495,22 @@ void Match::drain() {
 }
 
 void Match::linkPaused(Fault why) {
-    // A reveal cannot come while the connection is down: its time starts again on return.
-    revealLimit_.stop();
+    paused_ = true;
+    droppedSinceReveal_ = true;
+    armRevealLimit();
     emit paused(why);
 }
 
 void Match::linkResumed() {
-    if (exchange_ && revealed_ && !exchange_->done()) {
-        revealLimit_.start(limits_.reveal);
+    paused_ = false;
+    if (revealClock_.isValid()) {
+        returnedAt_ = std::chrono::milliseconds(revealClock_.elapsed());
+    } else if (exchange_ && revealed_ && !exchange_->done()) {
+        // Our reveal was sent while down and goes out now.
+        revealClock_.start();
+        droppedSinceReveal_ = false;
     }
+    armRevealLimit();
     emit resumed();
 }
 
@@ -476,6 +519,7 @@ void Match::linkEnded(Fault fault, bool byPeer) {
         return;
     }
     ended_ = true;
+    endedPaused_ = paused_;
     revealLimit_.stop();
     drainSoon_.stop();
     waiting_.clear();

@@ -7,6 +7,7 @@
 #include "game/Moves.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,9 +28,17 @@ namespace net {
 class AgreedDice;
 class Link;
 
+// The other side's reveal is due from the moment ours went out on a live connection: from then on
+// it holds both commitments and our nonce, so it alone knows the faces. A dropped connection does
+// not stop that clock, or a side could see the faces, drop, and never reveal dice it dislikes.
 struct MatchLimits {
-    // From holding both commitments to the other side's reveal.
+    // While connected.
     std::chrono::milliseconds reveal{10'000};
+    // Once the connection has dropped since the clock started: time for a real drop to return.
+    std::chrono::milliseconds revealPaused{30'000};
+    // After a return, at least this long for what the other side sent while it was down, but
+    // never past revealPaused.
+    std::chrono::milliseconds afterReturn{2'000};
 };
 
 // A game between two computers as this one plays it. It tells the other side of each action of
@@ -70,6 +79,8 @@ public:
     // The connection is down; the link waits for it to come back.
     bool isPaused() const;
     bool isEnded() const { return ended_; }
+    // The network game ended while the connection was down.
+    bool endedPaused() const { return endedPaused_; }
     QString peerAddress() const;
 
     // Starts the next game over this connection: the table has just reset the model (both sides
@@ -125,6 +136,8 @@ private:
     void theirAnswer(const Message& message);
     void drain();
     void revealIfDue();
+    // Sets the reveal limit's timer from the clock, or stops it when no reveal is due.
+    void armRevealLimit();
     // The player whose turn it is by the messages so far; 0 once the game is over.
     int mover() const;
     ThrowContext context(quint8 mask) const;
@@ -141,6 +154,8 @@ private:
     QString peerName_;
     bool started_ = false;
     bool ended_ = false;
+    bool paused_ = false;
+    bool endedPaused_ = false;
 
     // The game over this connection, as the messages tell it.
     quint16 gameNumber_ = 0;
@@ -149,6 +164,10 @@ private:
     CommitmentRecord commitments_;
     std::shared_ptr<DiceExchange> exchange_; // the latest throw's
     bool revealed_ = false;                  // ours, of the latest throw
+    // Since our reveal went out on a live connection; invalid while none did.
+    QElapsedTimer revealClock_;
+    bool droppedSinceReveal_ = false;
+    std::chrono::milliseconds returnedAt_{0}; // on the reveal clock
     QTimer revealLimit_;
 
     AgreedDice* dice_ = nullptr; // the game owns it while it is in place
@@ -164,6 +183,8 @@ private:
     std::map<int, QByteArray> theirDigests_;
 
     Message::Kind asking_{}; // our open question; 0 for none
+    Message::Kind theirs_{}; // the other side's open question; 0 for none
+    bool digestDue_ = false; // the other side ticked: its next message is the tick's digest
     // After an agreement this side has reset at once; what the other side sent before it reset
     // too belongs to the old game, until its own `answer` marks its reset.
     bool awaitingReset_ = false;

@@ -225,6 +225,46 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
     }
 }
 
+// Once a side has the other's reveal it alone knows the faces: it must reveal its own in time,
+// connected or not. A drop that lasts, or returns that each drop again before the reveal gets
+// through, end the game by forfeit once the limit with a dropped connection runs out.
+TEST(Match, ADropAfterTheOtherSideRevealedDoesNotEscapeTheRevealLimit) {
+    net::MatchLimits limits;
+    limits.reveal = 300ms;
+    limits.revealPaused = 2s;
+    limits.afterReturn = 100ms;
+    for (const bool returns : {false, true}) {
+        SCOPED_TRACE(returns ? "returns that drop again before the reveal" : "down for good");
+        Pair pair(true, limits);
+        // The guest's turn: the host reveals its share of the guest's first throw at once.
+        ASSERT_TRUE(pair.playUntil([&] {
+            return pair.host.game->record().finishedTurns() == 1 &&
+                   pair.guest.game->record().finishedTurns() == 1;
+        }));
+        pair.proxy->cutAt(quint8(net::Type::Reveal), true);
+        ASSERT_TRUE(pair.playUntil([&] { return pair.proxy->down() && pair.host.pauses == 1; }));
+        ASSERT_TRUE(waitFor([&] {
+            if (returns && pair.proxy->down() && pair.host.match->isPaused()) {
+                pair.proxy->cutAt(quint8(net::Type::Reveal), true);
+                pair.proxy->setDown(false);
+            }
+            return pair.host.ends == 1;
+        }));
+        EXPECT_EQ(pair.host.fault, Fault::NoReveal);
+        EXPECT_FALSE(pair.host.faultByPeer);
+        if (returns) {
+            EXPECT_GE(pair.host.resumes, 1);
+        } else {
+            EXPECT_TRUE(pair.host.match->endedPaused());
+            // Back, the guest hears the game is closed.
+            pair.proxy->setDown(false);
+            ASSERT_TRUE(waitFor([&] { return pair.guest.ends == 1; }));
+            EXPECT_EQ(pair.guest.fault, Fault::GameClosed);
+        }
+        EXPECT_EQ(pair.host.game->record().finishedTurns(), 1);
+    }
+}
+
 // ---- a peer that breaks the rules ----
 
 // The host's end used raw: the test sends what it likes; the match under test is the guest's.
@@ -349,6 +389,20 @@ TEST(Match, EveryBreachOfTheRulesEndsTheGameWithItsFaultAndKeepsTheRecord) {
         {"an answer to no question", true,
          [](Raw& r) { r.raw->send(Message::answer(Message::NewGame, true)); },
          Fault::QuestionOutOfPlace},
+        {"a second question before the first is answered", true,
+         [](Raw& r) {
+             r.raw->send(Message::ask(Message::NewGame));
+             r.raw->send(Message::ask(Message::NewGame));
+         },
+         Fault::QuestionPending},
+        {"a tick without its digest", true,
+         [](Raw& r) {
+             r.throwDice(31, 1);
+             r.raw->send(Message::tick(5));
+             ASSERT_TRUE(waitFor([&] { return r.local.game->record().finishedTurns() == 1; }));
+             r.raw->send(Message::ask(Message::NewGame));
+         },
+         Fault::DigestMissing, 1},
         {"another game before the end", true,
          [](Raw& r) { r.raw->send(Message::ask(Message::PlayAgain)); }, Fault::QuestionOutOfPlace},
         {"a second name", true,

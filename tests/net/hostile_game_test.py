@@ -21,6 +21,7 @@ HOST_NAME = "ANNA"
 GUEST_NAME = "Плут"
 CHOICE = 5  # "Выбор": a tick there always scores
 ALL_DICE = 0b11111
+NEW_GAME = 1  # the question's kind
 
 
 def host_turn(host, guest):
@@ -88,6 +89,21 @@ def fourth_throw(guest):
     guest.send(peer.THROW, bytes([0b00001]) + os.urandom(32))
 
 
+def question_flood(guest):
+    """Ten questions at once: the first is asked, the second is a fault."""
+    with guest.lock:
+        frames = b"".join(peer.frame(guest.session.sealed(peer.ASK, bytes([NEW_GAME])))
+                          for _ in range(10))
+    guest.send_raw(frames)
+
+
+def no_digest(guest):
+    """A turn whose tick comes without its digest; a question follows instead."""
+    guest.throw(ALL_DICE)
+    guest.send(peer.TICK, bytes([CHOICE]))
+    guest.send(peer.ASK, bytes([NEW_GAME]))
+
+
 def no_reveal(host, guest):
     """The host's next throw: the guest commits to its share and never reveals it."""
     guest.reveal = False
@@ -114,6 +130,8 @@ AFTER = {
     "truncated": (False, lambda h, g: g.send(peer.THROW, bytes([ALL_DICE]) + os.urandom(16)),
                   "Malformed"),
     "flood": (False, lambda h, g: flood(g), "Flood"),
+    "question_flood": (False, lambda h, g: question_flood(g), "QuestionPending"),
+    "no_digest": (False, lambda h, g: no_digest(g), "DigestMissing"),
     "second_name": (False, lambda h, g: g.send(peer.NAME, peer.name_payload("Другой")),
                     "Malformed"),
 }
@@ -135,6 +153,8 @@ TEXTS = {
     "OtherDice": "Соперник бросил не те кости, что лежат в стакане",
     "TickBeforeThrow": "Соперник отметил категорию, не бросив кости",
     "DieNotOnTable": "Соперник вернул кость, которой нет на столе",
+    "QuestionPending": "Соперник задал новый вопрос, не дождавшись ответа на прежний",
+    "DigestMissing": "Соперник не прислал сверку партии после своего хода",
 }
 
 

@@ -32,7 +32,7 @@ FAULTS = {
     "Replayed": 16, "BadAck": 17, "Malformed": 18, "UnknownType": 19, "Lost": 20, "Flood": 21,
     "Left": 23, "RevealMismatch": 26, "NoReveal": 27, "OutOfTurn": 64, "FourthThrow": 67,
     "OtherDice": 69, "TickBeforeThrow": 70, "DieNotOnTable": 72, "ResumeUnproven": 28,
-    "GameClosed": 29,
+    "GameClosed": 29, "QuestionPending": 76, "DigestMissing": 77,
 }
 
 

@@ -360,7 +360,7 @@ void NetworkSeat::ended(net::Fault fault, bool byPeer) {
     dismiss(question_);
     dismiss(pauseBox_);
     // A game ended during a pause keeps its door, so that the guest's next try hears it is closed.
-    if (fault != net::Fault::Abandoned) {
+    if (!match_->endedPaused()) {
         listener_.reset();
     }
     Winner->setAsking(false);
