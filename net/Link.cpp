@@ -21,7 +21,7 @@ Link::Link(QTcpSocket* socket, std::unique_ptr<Handshake> handshake, const LinkL
       peer_(plainAddress(socket->peerAddress())), handshake_(std::move(handshake)) {
     setUp();
     adopt(socket);
-    deadline_.start(limits_.handshake);
+    deadline_.start(std::min(limits_.firstMessage, limits_.handshake));
 }
 
 Link::~Link() {
@@ -148,6 +148,10 @@ void Link::takeHandshake(const QByteArray& body) {
             emit returned(*step.resumed);
         }
         return;
+    }
+    if (step.fault == Fault::None && side_ == Side::Host && !heardHello_) {
+        heardHello_ = true;
+        deadline_.start(limits_.handshake);
     }
     if (step.fault != Fault::None) {
         // A return refused for good ends the game; anything else is one more failed try.

@@ -26,7 +26,10 @@ namespace net {
 struct LinkLimits {
     // Reaching the host, name lookup included.
     std::chrono::milliseconds connect{10'000};
-    // From the connection to admission.
+    // At the host: from a new connection to its first complete message, so that silent
+    // connections cannot hold the door.
+    std::chrono::milliseconds firstMessage{2'000};
+    // From the connection (at the host: from its first message) to admission.
     std::chrono::milliseconds handshake{10'000};
     // Nothing received for this long: the connection is lost.
     std::chrono::milliseconds silence{20'000};
@@ -74,6 +77,8 @@ public:
     bool isEnded() const { return ended_; }
     // Admitted, and the connection is down until the guest returns.
     bool isPaused() const { return paused_; }
+    // At the host, before admission: the connection has sent a valid first message.
+    bool heardHello() const { return heardHello_; }
     // The other side's IP (an IPv4 guest as IPv4, without a scope).
     QHostAddress peerAddress() const { return peer_; }
     // The game id G, once admitted (the dice's context starts with it).
@@ -139,6 +144,7 @@ private:
     std::optional<Session> session_;
     bool ended_ = false;
     bool paused_ = false;
+    bool heardHello_ = false;
     QElapsedTimer pausedFor_;
     QTimer deadline_;
     QTimer silence_;

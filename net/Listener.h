@@ -6,6 +6,8 @@
 #include "Link.h"
 #include "Protocol.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -13,13 +15,21 @@
 #include <QTcpServer>
 
 #include <chrono>
+#include <vector>
 
 namespace net {
 
 // The host's limits; tests shorten them.
 struct ListenerLimits {
-    // Connections in their handshake at once; more are closed at once, unreported.
+    // Connections in their handshake at once, and one per address: a newer connection from an
+    // address replaces its older one, and when all are taken a new one pushes out the oldest that
+    // has not sent a valid hello yet, but none accepted in the same turn of the event loop (it
+    // has not been read yet). Otherwise it is closed at once, unreported.
     int maxHandshakes = 4;
+    // An address whose connection was pushed out gets no slot for this long: its new connections
+    // are closed at once. So a flood from a few addresses cannot keep every slot filled with
+    // connections not yet read.
+    std::chrono::milliseconds quietAfterDrop{1'000};
     // Wrong codes from one address before it is refused for `block`.
     int maxFailures = 5;
     std::chrono::milliseconds block{60'000};
@@ -58,6 +68,11 @@ signals:
 
 private:
     void acceptConnections();
+    // Makes room for a connection from `address`, sparing those in `fresh`; false when there is
+    // none.
+    bool makeRoom(const QHostAddress& address, const std::vector<Link*>& fresh);
+    void settled(Link* link);
+    bool quiet(const QHostAddress& address);
     const Session* game(QByteArrayView gameId) const;
 
     InviteCode code_;
@@ -65,8 +80,9 @@ private:
     HostSecrets secrets_;
     Door door_;
     QTcpServer server_;
-    int handshakes_ = 0;
-    QPointer<Link> game_; // the admitted guest's
+    std::vector<Link*> handshakes_;        // in the order they came
+    QHash<QString, QDeadlineTimer> quiet_; // addresses that get no slot until then
+    QPointer<Link> game_;                  // the admitted guest's
 };
 
 } // namespace net

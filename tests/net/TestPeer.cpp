@@ -4,7 +4,8 @@
 //   by | paused FAULT | resumed ADDRESS
 // (FAULT as the number of net::Fault, `by` "peer" or "here").
 //
-//   net_test_peer host CODE [--handshake-ms N] [--silence-ms N] [--ping-ms N] [--block-ms N]
+//   net_test_peer host CODE [--first-message-ms N] [--handshake-ms N] [--silence-ms N]
+//                           [--ping-ms N] [--block-ms N]
 //       hosts with CODE; echoes every message it receives; busy while a guest plays
 //   net_test_peer guest ADDRESS CODE
 //       joins, sends its name, and prints what comes until the link ends
@@ -53,6 +54,7 @@ int host(const net::InviteCode& code, const std::map<QString, int>& options) {
         const auto found = options.find(QString::fromLatin1(name));
         return found == options.end() ? fallback : milliseconds(found->second);
     };
+    limits.link.firstMessage = option("--first-message-ms", limits.link.firstMessage);
     limits.link.handshake = option("--handshake-ms", limits.link.handshake);
     limits.link.silence = option("--silence-ms", limits.link.silence);
     limits.link.ping = option("--ping-ms", limits.link.ping);

@@ -31,10 +31,11 @@ SILENCE_MS = 1500
 
 
 class Host:
-    def __init__(self, binary, handshake_ms=HANDSHAKE_MS):
+    def __init__(self, binary, handshake_ms=HANDSHAKE_MS, first_message_ms=None):
+        first = ["--first-message-ms", str(first_message_ms)] if first_message_ms else []
         self.proc = subprocess.Popen(
             [binary, "host", CODE, "--handshake-ms", str(handshake_ms), "--silence-ms",
-             str(SILENCE_MS), "--ping-ms", "500"],
+             str(SILENCE_MS), "--ping-ms", "500"] + first,
             stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         self.seen = []
@@ -173,9 +174,12 @@ def still_open(conn):
 
 
 def case_connection_flood(host):
-    """Run with a handshake time far longer than the test: what is closed here is closed at once."""
-    conns = [peer.Connection.to("127.0.0.1", host.port) for _ in range(40)]
-    # Four wait for their handshake; the other 36, and a guest that comes now, are closed.
+    """Run with first-message and handshake times far longer than the test: every connection is
+    silent and pushed out only by newer ones. Five each from eight addresses: at most one per
+    address and four in all wait; a guest from yet another address still gets in."""
+    sources = ["127.0.0.%d" % n for n in range(2, 10)]
+    conns = [peer.Connection.to("127.0.0.1", host.port, source)
+             for _ in range(5) for source in sources]
     open_ = {conn.sock: conn for conn in conns}
     deadline = time.monotonic() + 20
     while len(open_) > 4 and time.monotonic() < deadline:
@@ -183,16 +187,102 @@ def case_connection_flood(host):
         for sock in readable:
             if open_[sock].closed_by_peer(timeout=0):
                 del open_[sock]
-    assert len(open_) == 4 and all(still_open(conn) for conn in open_.values()), len(open_)
-    try:
-        join(host)
-        raise AssertionError("admitted while four handshakes were open")
-    except (peer.Closed, ConnectionError):
-        pass
-    for conn in open_.values():
+    waiting = [conn for conn in open_.values() if still_open(conn)]
+    assert len(waiting) <= 4, len(waiting)
+    addresses = [conn.sock.getsockname()[0] for conn in waiting]
+    assert len(set(addresses)) == len(addresses), addresses
+    session = returning(lambda: join(host, source="127.0.0.10"))
+    host.expect("admitted", "127.0.0.10")
+    session.send(peer.BYE)
+    host.expect("ended", F["Left"], "peer")
+    for conn in conns:
         conn.close()
-    for _ in range(4):
-        host.expect("refused", "127.0.0.1", F["Closed"])
+
+
+class SilentFlood:
+    """Silent connections from eight addresses, each opened again as soon as the host closes it,
+    until the end of the `with` block."""
+
+    def __init__(self, host):
+        self.host = host
+        self.stop = threading.Event()
+        self.opened = 0
+        self.thread = threading.Thread(target=self._run, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        deadline = time.monotonic() + 30
+        while self.opened < 40 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        assert self.opened >= 40, "the flood did not get going: %d" % self.opened
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join(timeout=30)
+
+    def _open(self, source):
+        self.opened += 1
+        return peer.Connection.to("127.0.0.1", self.host.port, source)
+
+    def _run(self):
+        conns = {}
+        for n in range(2, 10):
+            conn = self._open("127.0.0.%d" % n)
+            conns[conn.sock] = conn
+        while not self.stop.is_set():
+            readable, _, _ = select.select(list(conns), [], [], 0.1)
+            for sock in readable:
+                conn = conns.pop(sock)
+                source = sock.getsockname()[0]
+                conn.close()
+                conns_new = self._open(source)
+                conns[conns_new.sock] = conns_new
+        for conn in conns.values():
+            conn.close()
+
+
+def returning(attempt, within=5.0):
+    """attempt() tried as the program's guest does after a drop, every half second, until it
+    succeeds; it must within `within` seconds."""
+    start = time.monotonic()
+    while True:
+        try:
+            result = attempt()
+            break
+        except (peer.Closed, ConnectionError, socket.timeout):
+            assert time.monotonic() - start < within, "not in after %.1f s" % within
+            time.sleep(0.5)
+    took = time.monotonic() - start
+    assert took < within, "in only after %.1f s" % took
+    return result
+
+
+def case_silent_flood(host):
+    """While the host waits for a guest, silent connections come from eight addresses as fast as
+    they are closed: a guest still gets in within five seconds."""
+    with SilentFlood(host):
+        session = returning(lambda: join(host))
+        host.expect("admitted", "127.0.0.1")
+    session.send(peer.BYE)
+    host.expect("ended", F["Left"], "peer")
+
+
+def case_silent_flood_pause(host):
+    """The same flood while a game is paused: the guest returns within five seconds."""
+    session = join(host)
+    host.expect("admitted")
+    session.send(peer.TICK, bytes([3]))
+    host.expect("received", peer.TICK, 3)
+    session.conn.close()
+    host.expect("paused", F["Lost"])
+    with SilentFlood(host):
+        returning(lambda: peer.resume(session, "127.0.0.1", host.port))
+        host.expect("resumed", "127.0.0.1")
+    session.send(peer.TICK, bytes([4]))
+    host.expect("received", peer.TICK, 4)
+    session.send(peer.BYE)
+    host.expect("ended", F["Left"], "peer")
 
 
 def case_silent(host):
@@ -309,7 +399,8 @@ def main():
         case_python_host(binary)
         print("ok", case)
         return
-    host = Host(binary, 600000 if case == "connection_flood" else HANDSHAKE_MS)
+    host = Host(binary, 600000 if case == "connection_flood" else HANDSHAKE_MS,
+                600000 if case == "connection_flood" else None)
     try:
         source = globals()["case_" + case](host)
         assert host.alive(), "the host died"
