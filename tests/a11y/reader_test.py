@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 # A turn against the computer played by keys while the test reads the program as a screen reader
 # does, through AT-SPI: the names of the names dialog and of the category boxes, the notifications
-# after each throw, each of the computer's actions and the hint, and the events of a tick.
+# after each throw, each of the computer's actions and the hint, and the events of a tick. Then
+# turns ticked through a box's Toggle action, as readers, voice control and switch access tick:
+# it ticks the mover's own box as Space does, and does nothing on the other side's sheet or in the
+# computer's turn.
 #
 # Usage: reader_test.py <zorviki binary>, from the project root (the program finds sound/ there).
 # It runs itself inside a private session bus (dbus-run-session), starts the accessibility bus,
@@ -22,6 +25,9 @@ LIMIT_S = 90
 CAPTIONS = ["Зорвик", "Большой стрейт", "Малый стрейт", "Фулл хаус", "4 равных", "Выбор",
             "Шестерки", "Пятерки", "Четверки", "Тройки", "Двойки", "Единицы"]
 FACE_WORDS = {"один": 1, "два": 2, "три": 3, "четыре": 4, "пять": 5, "шесть": 6}
+# The turns ticked through the Toggle action: which of player 1's open boxes each one ticks.
+TOGGLED = {"the last": lambda boxes: boxes[-1],
+           "the middle": lambda boxes: boxes[len(boxes) // 2]}
 
 
 class Failure(Exception):
@@ -230,6 +236,16 @@ def has(acc, state):
     return acc.getState().contains(getattr(pyatspi, "STATE_" + state.upper()))
 
 
+def act(acc, name):
+    """Does the element's action `name` as a reader does; False when it offers none such."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if name not in names:
+        return False
+    action.doAction(names.index(name))
+    return True
+
+
 def dump(acc, depth=0):
     states = [pyatspi.stateToString(s) for s in acc.getState().getStates()]
     shown = ",".join(s for s in states if s in ("focused", "checked", "enabled", "showing"))
@@ -287,6 +303,10 @@ def names_dialog(s):
     s.press("Tab")
     s.wait_for(lambda: (f := s.focused(dialog)) and f.name == "Играть !", "focus on Играть !")
     s.press("space")
+    close_announcer(s)
+
+
+def close_announcer(s):
     announcer = s.wait_for(lambda: s.window("Передача хода"), "the turn announcer")
     s.wait_for(lambda: has(announcer, "active") and s.focused(announcer), "the announcer's focus")
     s.press("Return")
@@ -320,22 +340,29 @@ def hint(s):
     check(s.named(text, s.table()) is not None, f"the status bar does not show {text!r}")
 
 
-def tick(s):
-    """Tab to the first open box of player 1, Space ticks it: its checked state and its name.
-    Returns the count of notifications before the tick, where the computer's turn begins."""
+def tick(s, pick=None):
+    """Tab to the first open box of player 1, Space ticks it; or the Toggle action ticks the one
+    that `pick` takes of his open boxes: its checked state and its name, and the total. Returns the
+    count of notifications before the tick, where the computer's turn begins."""
     ones, _ = s.sheet()
-    box, label = next((b, l) for b, l in ones if not has(b, "checked"))
+    open_boxes = [(b, l) for b, l in ones if not has(b, "checked")]
+    box, label = pick(open_boxes) if pick else open_boxes[0]
     caption = CAPTIONS[[b for b, _ in ones].index(box)]
-    s.press("Tab")
-    s.wait_for(lambda: has(box, "focused"), f"focus on {caption}")
+    total = sum(points_of(l) for b, l in ones if has(b, "checked")) + points_of(label)
+    if pick is None:
+        s.press("Tab")
+        s.wait_for(lambda: has(box, "focused"), f"focus on {caption}")
     checked, notices = len(s.checked), len(s.notices)
-    s.press("space")
+    if pick is None:
+        s.press("space")
+    else:
+        check(act(box, "Toggle"), f"{caption} offers no Toggle in player 1's turn")
     s.wait_for(lambda: len(s.checked) > checked, "the tick's checked event")
     name, detail = s.checked[checked]
     check(detail == 1 and box_name_ok(name, caption, label, True),
           f"the tick's event: {name!r} checked={detail}")
-    check(s.named(f"Сумма: {points_of(label)}", s.table()) is not None,
-          f"player 1's total does not read {points_of(label)}")
+    check(s.named(f"Сумма: {total}", s.table()) is not None,
+          f"player 1's total does not read {total}")
     return notices
 
 
@@ -364,6 +391,30 @@ def computer_turn(s, start):
     check(has(box, "checked") and points_of(label) == int(m.group(2)) and
           box_name_ok(box.name, m.group(1), label, True),
           f"{said[i]!r} but the box reads {box.name!r} beside {label!r}")
+    return box.name
+
+
+def toggled_turn(s, which, pick):
+    """A turn of player 1 ticked by the Toggle action of `pick`'s box. The computer's open box
+    offers no Toggle in his turn, and its Toggle does nothing in the computer's own: the only boxes
+    checked are the two ticks."""
+    close_announcer(s)
+    throw(s)
+    checked = len(s.checked)
+    _, twos = s.sheet()
+    theirs = next(b for b, _ in twos if not has(b, "checked"))
+    check(not act(theirs, "Toggle"), "the computer's box offers Toggle in player 1's turn")
+    start = tick(s, pick)
+    # The computer has the turn from the tick on, for some seconds yet: its first throw waits.
+    _, twos = s.sheet()
+    theirs = next(b for b, _ in twos if not has(b, "checked"))
+    check(act(theirs, "Toggle"), "the computer's open box offers no Toggle in its turn")
+    ticked = computer_turn(s, start)
+    s.wait_for(lambda: (ticked, 1) in s.checked[checked:], "the computer's tick's checked event")
+    events = s.checked[checked:]
+    check(len(events) == 2 and all(detail == 1 and ", отмечено, " in name
+                                   for name, detail in events),
+          f"{which} open box toggled, yet the checked events are {events}")
 
 
 def main():
@@ -382,7 +433,10 @@ def main():
         throw(s, kept_from=[0, first[1], 0, first[3], first[4]])
         hint(s)
         computer_turn(s, tick(s))
-        print("PASS: names, throws, hint, tick and the computer's turn read as expected")
+        for which, pick in TOGGLED.items():
+            toggled_turn(s, which, pick)
+        print("PASS: names, throws, hint, ticks by key and by action, and the computer's turns "
+              "read as expected")
         return 0
     except Exception as e:
         print(f"FAIL: {e}")

@@ -12,9 +12,15 @@ namespace reader {
 // windows need yet nobody uses (a dialog's hidden default button).
 inline constexpr char kHiddenFromReaders[] = "hiddenFromReaders";
 
-// Installs the accessible interfaces of the notifications below and of the dialogs that hold
-// elements hidden from readers. Call it before the windows are created: Qt keeps the first
-// interface it makes for an object.
+// The dynamic property of the window whose check boxes are score boxes: their accessible actions
+// click them as the mouse does, so that they tick a category or do nothing, never just check the
+// box. Set it before the boxes are made: Qt makes a widget's interface as soon as its caption is
+// set.
+inline constexpr char kScoreSheet[] = "scoreSheet";
+
+// Installs the accessible interfaces of the notifications below, of the score boxes and of the
+// dialogs that hold elements hidden from readers. Call it before the windows are created: Qt keeps
+// the first interface it makes for an object.
 void installAccessibleInterfaces();
 
 // One message for a screen reader: an empty notification in the window's accessibility tree,

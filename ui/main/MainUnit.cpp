@@ -53,6 +53,7 @@ QString toQString(const std::string& s) {
 TForm1::TForm1(std::unique_ptr<game::DieSource> dice, QWidget* parent)
     : QMainWindow(parent, ui::kMinimiseAndClose),
       game_(*this, dice ? std::move(dice) : std::make_unique<game::RandomDice>()) {
+    setProperty(reader::kScoreSheet, true); // before setupUi makes the boxes
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     widgets_ = std::make_unique<const TableWidgets>(ui);

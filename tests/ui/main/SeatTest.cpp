@@ -6,21 +6,10 @@
 #include "TableFixture.h"
 
 #include "InputGate.h"
-#include "Seat.h"
 
 namespace {
 
 using game::Category;
-
-// Plays player 2 while it is switched on.
-class AwaySeat : public Seat {
-public:
-    bool on = false;
-    bool turn() const override {
-        const game::Game& g = Form1->game();
-        return on && g.currentPlayer() == 2 && !g.gameOver();
-    }
-};
 
 void clickBox(int player, Category c) {
     QTest::mouseClick(Form1->categoryBox(player, c), Qt::LeftButton, {}, QPoint(6, 8));
@@ -36,7 +25,7 @@ class SeatTest : public QObject {
     Q_OBJECT
 
     game::ScriptedDice* dice_ = nullptr;
-    AwaySeat seat_; // outlives the table
+    fixture::AwaySeat seat_; // outlives the table
 
 private slots:
     void init() {

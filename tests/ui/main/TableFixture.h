@@ -7,6 +7,7 @@
 
 #include "MainUnit.h"
 #include "PictureBox.h"
+#include "Seat.h"
 #include "SplUnit.h"
 #include "SubUnit.h"
 #include "Windows.h"
@@ -55,6 +56,17 @@ inline void beginGame() {
     Form1->game().confirmNames("АНЯ", "БОРЯ");
     Form1->mirror();
 }
+
+// A seat played from elsewhere than this keyboard: it has player 2's turns while it is on. Add it
+// to the table's input gate.
+class AwaySeat : public Seat {
+public:
+    bool on = false;
+    bool turn() const override {
+        const game::Game& g = Form1->game();
+        return on && g.currentPlayer() == 2 && !g.gameOver();
+    }
+};
 
 inline QImage picture(const QString& name) {
     return Graphica->picture(name).toImage();
