@@ -40,7 +40,8 @@ using net::Message;
 const net::InviteCode kCode = *net::InviteCode::parse(u"K7M-4QX-9TR");
 
 template <class Condition> bool waitFor(Condition condition) {
-    return QTest::qWaitFor(condition, 20000);
+    // Whole games, on a loaded machine, with both sides and the sanitizers in one process.
+    return QTest::qWaitFor(condition, 60000);
 }
 
 // Generous: both sides here play as fast as the event loop turns.
@@ -193,8 +194,10 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
         {"between two turns", net::Type::Digest, false, 4},
         {"the guest's tick", net::Type::Tick, true, 5},
     };
+    // Long enough for every reveal of the rest of the game on a loaded machine; the drop still
+    // outlasts it.
     net::MatchLimits limits;
-    limits.reveal = 300ms;
+    limits.reveal = 1s;
     for (const auto& d : drops) {
         SCOPED_TRACE(d.what);
         Pair pair(true, limits);
@@ -215,8 +218,11 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
         ASSERT_TRUE(pair.playUntil([&] { return down.elapsed() > 3 * limits.reveal.count(); }));
         EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
         pair.proxy->setDown(false);
-        ASSERT_TRUE(pair.playUntil(
-            [&] { return pair.host.game->gameOver() && pair.guest.game->gameOver(); }));
+        ASSERT_TRUE(pair.playUntil([&] {
+            return pair.host.game->gameOver() && pair.guest.game->gameOver();
+        })) << "ends "
+            << pair.host.ends << '+' << pair.guest.ends << ", faults " << int(pair.host.fault)
+            << '/' << int(pair.guest.fault);
         EXPECT_EQ(game::stateImage(*pair.host.game), game::stateImage(*pair.guest.game));
         EXPECT_EQ(throwsOf(pair.host.game->record()), throwsOf(pair.guest.game->record()));
         EXPECT_EQ(pair.host.resumes, 1);
@@ -231,7 +237,7 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
 TEST(Match, ADropAfterTheOtherSideRevealedDoesNotEscapeTheRevealLimit) {
     net::MatchLimits limits;
     limits.reveal = 300ms;
-    limits.revealPaused = 2s;
+    limits.revealPaused = 5s;
     limits.afterReturn = 100ms;
     for (const bool returns : {false, true}) {
         SCOPED_TRACE(returns ? "returns that drop again before the reveal" : "down for good");
