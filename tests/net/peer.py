@@ -587,17 +587,22 @@ class Guest:
 
     # ---- our own turn ----
 
-    def throw(self, mask, honest=True):
-        """Throws the dice in `mask`: our commitment, the host's, then our reveal, or another
-        nonce when not honest. Returns the faces once both are revealed (honest)."""
+    def _throw(self, mask):
+        """Our commitment to a throw of the dice in `mask`; the exchange, to follow."""
         with self.lock:
             self.throws += 1
             ctx = self._context(mask)
             nonce = os.urandom(32)
             self.exchange = ex = {"ctx": ctx, "nonce": nonce, "theirs": None, "faces": None}
             self.send(THROW, bytes([mask]) + commitment(ctx, b"G", nonce))
+        return ex
+
+    def throw(self, mask, honest=True):
+        """Throws the dice in `mask`: our commitment, the host's, then our reveal, or another
+        nonce when not honest. Returns the faces once both are revealed (honest)."""
+        ex = self._throw(mask)
         self.wait(lambda: ex["theirs"] is not None, "the host's commitment")
-        self.send(REVEAL, nonce if honest else os.urandom(32))
+        self.send(REVEAL, ex["nonce"] if honest else os.urandom(32))
         if honest:
             self.wait(lambda: ex["faces"] is not None, "the host's reveal")
             return ex["faces"]
@@ -606,12 +611,7 @@ class Guest:
     def throw_unrevealed(self, mask):
         """Throws the dice in `mask` and, once the host's share is revealed, knows the faces but
         keeps its own share back. Returns the faces."""
-        with self.lock:
-            self.throws += 1
-            ctx = self._context(mask)
-            nonce = os.urandom(32)
-            self.exchange = ex = {"ctx": ctx, "nonce": nonce, "theirs": None, "faces": None}
-            self.send(THROW, bytes([mask]) + commitment(ctx, b"G", nonce))
+        ex = self._throw(mask)
         self.wait(lambda: ex["faces"] is not None, "the host's reveal")
         return ex["faces"]
 
