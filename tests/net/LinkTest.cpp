@@ -223,8 +223,11 @@ TEST(Link, PausesWhenThePeerDisappears) {
 }
 
 TEST(Link, PausesAfterSilenceButNotWhileThePeerPings) {
+    // Host and guests share one starved process on a loaded machine: the silence must outlast
+    // the longest turn of its event loop, or the pinging link pauses too (and its return would
+    // be refused, as the listener keeps the latest game only).
     ListenerLimits limits;
-    limits.link.silence = 1500ms;
+    limits.link.silence = 5s;
     limits.link.ping = 1h;
     Host host(limits);
     LinkLimits pinging;

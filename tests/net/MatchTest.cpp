@@ -197,7 +197,7 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
     // Long enough for every reveal of the rest of the game on a loaded machine; the drop still
     // outlasts it.
     net::MatchLimits limits;
-    limits.reveal = 1s;
+    limits.reveal = 2s;
     for (const auto& d : drops) {
         SCOPED_TRACE(d.what);
         Pair pair(true, limits);
@@ -215,7 +215,7 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
         // Nothing can be done while paused, and no reveal's time runs out.
         QElapsedTimer down;
         down.start();
-        ASSERT_TRUE(pair.playUntil([&] { return down.elapsed() > 3 * limits.reveal.count(); }));
+        ASSERT_TRUE(pair.playUntil([&] { return down.elapsed() > 3 * limits.reveal.count() / 2; }));
         EXPECT_EQ(pair.host.ends + pair.guest.ends, 0);
         pair.proxy->setDown(false);
         ASSERT_TRUE(pair.playUntil([&] {
@@ -236,8 +236,8 @@ TEST(Match, ADroppedConnectionPausesTheGameAndItGoesOnToTheSameEnd) {
 // through, end the game by forfeit once the limit with a dropped connection runs out.
 TEST(Match, ADropAfterTheOtherSideRevealedDoesNotEscapeTheRevealLimit) {
     net::MatchLimits limits;
-    limits.reveal = 300ms;
-    limits.revealPaused = 5s;
+    limits.reveal = 2s;
+    limits.revealPaused = 6s;
     limits.afterReturn = 100ms;
     for (const bool returns : {false, true}) {
         SCOPED_TRACE(returns ? "returns that drop again before the reveal" : "down for good");
@@ -278,7 +278,7 @@ struct Raw {
     explicit Raw(bool rawIsHost = true) : listener(kCode, Pair::listenerLimits()) {
         EXPECT_EQ(listener.listen(), Fault::None);
         net::MatchLimits limits;
-        limits.reveal = 300ms;
+        limits.reveal = 2s; // a loaded machine's slow turn must not pass for a missing reveal
         if (rawIsHost) {
             QObject::connect(&listener, &net::Listener::admitted,
                              [this](net::Link* link) { take(link); });

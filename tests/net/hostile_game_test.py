@@ -195,6 +195,86 @@ def oversized(port, code):
 BEFORE = {"wrong_code": wrong_code, "garbage": garbage, "oversized": oversized}
 
 
+def forfeit_box(host):
+    box = host.window("Игра по сети")
+    return box if box is not None and host.named(end_text("NoReveal"), box) else None
+
+
+def down_for_good(host, guest, port):
+    """The guest stays away: the limit with a dropped connection runs out, the pause box gives
+    way to the end, and a return comes to a closed game."""
+    desk.network_game_ended(host, end_text("NoReveal"))
+    check(desk.pause_box(host) is None, "the pause box stayed")
+    try:
+        guest.come_back("127.0.0.1", port)
+    except peer.Refused as refused:
+        check(refused.reason == peer.FAULTS["GameClosed"], f"refused with {refused.reason}")
+        return
+    raise desk.Failure("the guest came back to a game ended by forfeit")
+
+
+def back_without_reveal(host, guest, port):
+    """The guest comes back at once and still keeps its share: the limit of a connected game
+    runs out, and the host tells the guest why."""
+    guest.come_back("127.0.0.1", port)
+    guest.wait(lambda: guest.fault is not None, "the host's fault message")
+    check(guest.fault == peer.FAULTS["NoReveal"], f"the host sent fault {guest.fault}")
+    desk.network_game_ended(host, end_text("NoReveal"))
+
+
+def drops_again_and_again(host, guest, port):
+    """The guest drops and comes back, again and again, and never reveals: the end still comes,
+    whether it finds the guest connected or not."""
+    returns = 0
+    while True:
+        try:
+            guest.come_back("127.0.0.1", port)
+        except peer.Refused as refused:
+            check(refused.reason == peer.FAULTS["GameClosed"], f"refused with {refused.reason}")
+            break
+        returns += 1
+        host.desk.wait_for(lambda: desk.pause_box(host) is None or guest.fault is not None,
+                           "the host's table back from the pause", host)
+        if guest.fault is not None:
+            check(guest.fault == peer.FAULTS["NoReveal"], f"the host sent fault {guest.fault}")
+            break
+        guest.drop()
+        host.desk.wait_for(lambda: desk.pause_box(host) or forfeit_box(host),
+                           "the host's pause, or the end", host)
+        if forfeit_box(host):
+            break
+    check(returns >= 2, f"the guest came back only {returns} times")
+    desk.network_game_ended(host, end_text("NoReveal"))
+
+
+# The guest sees the faces of its own throw (the host's share is revealed), keeps its share back
+# and drops the connection; then what it does.
+DROPS = {
+    "drop_after_reveal": down_for_good,
+    "drop_and_return": back_without_reveal,
+    "drop_loop": drops_again_and_again,
+}
+
+
+def play_drop_case(host, case, codes):
+    code = desk.host_game(host, HOST_NAME.lower(), codes)
+    codes.append(code)
+    port = desk.hosting_port(host)
+    guest = peer.Guest(peer.join("127.0.0.1", port, code), GUEST_NAME)
+    try:
+        decision = host_turn(host, guest)
+        sheet = host.sheet(1)
+        guest.throw_unrevealed(ALL_DICE)
+        since = len(host.notices)
+        guest.drop()
+        desk.network_game_paused(host, since, hosting=True)
+        DROPS[case](host, guest, port)
+    finally:
+        guest.close()
+    check(host.sheet(1) == sheet, f"the host's sheet changed: {sheet} -> {host.sheet(1)}")
+    desk.review_shows(host, decision)
+
+
 def play_case(host, case, codes):
     """Hosts a network game on the table as it is and lets the guest misbehave as `case` says.
     `codes`: the invitation codes of the earlier cases; this one's is added."""
@@ -233,15 +313,15 @@ def play_case(host, case, codes):
 def main(d):
     """All the cases, or those named, one after another on one program: each must leave it as
     usable as it found it. Then a game at this computer alone, and the exit."""
-    binary, cases = sys.argv[1], sys.argv[2:] or list(BEFORE) + list(AFTER)
+    binary, cases = sys.argv[1], sys.argv[2:] or list(BEFORE) + list(AFTER) + list(DROPS)
     for case in cases:
-        check(case in AFTER or case in BEFORE, f"no case {case}")
+        check(case in AFTER or case in BEFORE or case in DROPS, f"no case {case}")
     host = d.program(binary, "host")
     desk.start_table(host)
     codes = []
     for case in cases:
         print(f"-- {case}", flush=True)
-        play_case(host, case, codes)
+        (play_drop_case if case in DROPS else play_case)(host, case, codes)
     desk.local_game(host)
     desk.quit_clean(host)
 

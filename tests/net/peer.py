@@ -448,6 +448,9 @@ class Guest:
         self.stopped = threading.Event()
         session.conn.sock.settimeout(None)
         self.send(NAME, name_payload(name))
+        self._start()
+
+    def _start(self):
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=self._keep_alive, daemon=True).start()
 
@@ -477,11 +480,27 @@ class Guest:
 
     def close(self):
         self.stopped.set()
+        self._shut()
+
+    def _shut(self):
         try:
             self.session.conn.sock.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
         self.session.conn.close()
+
+    def drop(self):
+        """The connection goes as a dropped network's would; the session stays, to return to."""
+        self._shut()
+        self.wait_closed()
+
+    def come_back(self, host, port):
+        """Returns to the session on a new connection (Refused with the host's reason)."""
+        resume(self.session, host, port)
+        self.session.conn.sock.settimeout(None)
+        with self.lock:
+            self.closed = False
+        self._start()
 
     # ---- waiting ----
 
@@ -510,7 +529,7 @@ class Guest:
                     self.lock.notify_all()
         except (Closed, OSError) as e:
             with self.lock:
-                if not isinstance(e, Closed) and not self.stopped.is_set():
+                if not isinstance(e, (Closed, ConnectionError)) and not self.stopped.is_set():
                     self.problems.append(f"reading: {e!r}")
         except AssertionError as e:
             with self.lock:
@@ -568,21 +587,33 @@ class Guest:
 
     # ---- our own turn ----
 
-    def throw(self, mask, honest=True):
-        """Throws the dice in `mask`: our commitment, the host's, then our reveal, or another
-        nonce when not honest. Returns the faces once both are revealed (honest)."""
+    def _throw(self, mask):
+        """Our commitment to a throw of the dice in `mask`; the exchange, to follow."""
         with self.lock:
             self.throws += 1
             ctx = self._context(mask)
             nonce = os.urandom(32)
             self.exchange = ex = {"ctx": ctx, "nonce": nonce, "theirs": None, "faces": None}
             self.send(THROW, bytes([mask]) + commitment(ctx, b"G", nonce))
+        return ex
+
+    def throw(self, mask, honest=True):
+        """Throws the dice in `mask`: our commitment, the host's, then our reveal, or another
+        nonce when not honest. Returns the faces once both are revealed (honest)."""
+        ex = self._throw(mask)
         self.wait(lambda: ex["theirs"] is not None, "the host's commitment")
-        self.send(REVEAL, nonce if honest else os.urandom(32))
+        self.send(REVEAL, ex["nonce"] if honest else os.urandom(32))
         if honest:
             self.wait(lambda: ex["faces"] is not None, "the host's reveal")
             return ex["faces"]
         return None
+
+    def throw_unrevealed(self, mask):
+        """Throws the dice in `mask` and, once the host's share is revealed, knows the faces but
+        keeps its own share back. Returns the faces."""
+        ex = self._throw(mask)
+        self.wait(lambda: ex["faces"] is not None, "the host's reveal")
+        return ex["faces"]
 
     def return_die(self, die):
         with self.lock:
