@@ -1,32 +1,35 @@
 #include "Link.h"
 
-#include <QTcpSocket>
+#include "TcpStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace net {
 
 Link::Link(const HostPort& host, const InviteCode& code, const LinkLimits& limits, QObject* parent)
-    : QObject(parent), side_(Side::Guest), limits_(limits), host_(host),
-      handshake_(std::make_unique<GuestHandshake>(code)) {
+    : Link(TcpStream::opener(host), code, limits, parent) {}
+
+Link::Link(StreamOpener opener, const InviteCode& code, const LinkLimits& limits, QObject* parent)
+    : QObject(parent), side_(Side::Guest), state_(State::Connecting), limits_(limits),
+      opener_(std::move(opener)), handshake_(std::make_unique<GuestHandshake>(code)) {
     setUp();
-    adopt(new QTcpSocket(this));
     // Queued, so that whatever the attempt ends in reaches slots connected after the constructor.
     QMetaObject::invokeMethod(this, &Link::connectToHost, Qt::QueuedConnection);
 }
 
-Link::Link(QTcpSocket* socket, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
+Link::Link(Stream* stream, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
            QObject* parent)
-    : QObject(parent), side_(Side::Host), limits_(limits),
-      peer_(plainAddress(socket->peerAddress())), handshake_(std::move(handshake)) {
+    : QObject(parent), side_(Side::Host), state_(State::Accepted), limits_(limits),
+      peer_(plainAddress(stream->peerAddress())), handshake_(std::move(handshake)) {
     setUp();
-    adopt(socket);
+    adopt(stream);
     deadline_.start(std::min(limits_.firstMessage, limits_.handshake));
 }
 
 Link::~Link() {
-    if (socket_ != nullptr) {
-        socket_->disconnect(this);
+    if (stream_ != nullptr) {
+        stream_->disconnect(this);
     }
 }
 
@@ -35,12 +38,11 @@ void Link::setUp() {
         timer->setSingleShot(true);
     }
     connect(&deadline_, &QTimer::timeout, this, [this] {
-        if (paused_) {
+        if (state_ == State::Returning) {
             attemptFailed();
             return;
         }
-        const bool connected = socket_->state() == QAbstractSocket::ConnectedState;
-        finish(connected ? Fault::HandshakeTimeout : Fault::NoAnswer, false);
+        finish(state_ == State::Connecting ? Fault::NoAnswer : Fault::HandshakeTimeout, false);
     });
     connect(&silence_, &QTimer::timeout, this, [this] { pause(Fault::Lost); });
     connect(&idle_, &QTimer::timeout, this, [this] { send(Message::ping()); });
@@ -53,47 +55,45 @@ void Link::stopTimers() {
     }
 }
 
-void Link::adopt(QTcpSocket* socket) {
-    socket_ = socket;
-    socket_->setParent(this);
-    // Qt reads no more from the kernel than one frame: a peer cannot fill our memory.
-    socket_->setReadBufferSize(kMaxFrame);
-    if (socket_->state() == QAbstractSocket::ConnectedState) {
-        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    }
-    connect(socket_, &QTcpSocket::connected, this, [this] {
-        peer_ = plainAddress(socket_->peerAddress());
-        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+void Link::adopt(Stream* stream) {
+    stream_ = stream;
+    stream_->setParent(this);
+    connect(stream_, &Stream::opened, this, [this] {
+        if (state_ == State::Connecting) {
+            state_ = State::Handshake;
+        }
+        peer_ = plainAddress(stream_->peerAddress());
         deadline_.start(limits_.handshake);
         writeBody(handshake_->opening());
     });
-    connect(socket_, &QTcpSocket::readyRead, this, &Link::readFrames);
-    connect(socket_, &QTcpSocket::errorOccurred, this, &Link::socketFailed);
-    connect(socket_, &QTcpSocket::disconnected, this, &Link::socketFailed);
+    connect(stream_, &Stream::readyRead, this, &Link::readFrames);
+    connect(stream_, &Stream::closed, this, &Link::streamClosed);
 }
 
-void Link::dropSocket() {
-    if (socket_ == nullptr) {
+void Link::dropStream() {
+    if (stream_ == nullptr) {
         return;
     }
-    socket_->disconnect(this);
-    socket_->abort();
-    socket_->deleteLater();
-    socket_ = nullptr;
+    stream_->disconnect(this);
+    stream_->abort();
+    stream_->deleteLater();
+    stream_ = nullptr;
 }
 
+// The guest's first connection, and each return.
 void Link::connectToHost() {
-    if (ended_) {
+    if (state_ == State::Ended) {
         return;
     }
     deadline_.start(limits_.connect);
-    socket_->connectToHost(host_.host, host_.port);
+    adopt(opener_());
+    stream_->open();
 }
 
 void Link::readFrames() {
-    // A frame may pause the link or hand its socket over: the loop stops with the socket.
-    while (!ended_ && socket_ != nullptr) {
-        const QByteArray bytes = socket_->read(reader_.wanted());
+    // A frame may pause the link, end it or hand its stream over: the loop stops with the stream.
+    while (state_ != State::Ended && stream_ != nullptr) {
+        const QByteArray bytes = stream_->read(reader_.wanted());
         if (bytes.isEmpty()) {
             return;
         }
@@ -107,7 +107,7 @@ void Link::readFrames() {
 }
 
 void Link::take(const QByteArray& body) {
-    if (handshake_) {
+    if (state_ != State::Open) {
         takeHandshake(body);
         return;
     }
@@ -142,22 +142,22 @@ void Link::takeHandshake(const QByteArray& body) {
         writeBody(step.reply);
     }
     if (step.resumed) {
-        if (session_) {
+        if (state_ == State::Returning) {
             resumeWith(*step.resumed);
         } else {
             emit returned(*step.resumed);
         }
         return;
     }
-    if (step.fault == Fault::None && side_ == Side::Host && !heardHello_) {
-        heardHello_ = true;
+    if (step.fault == Fault::None && state_ == State::Accepted) {
+        state_ = State::Handshake;
         deadline_.start(limits_.handshake);
     }
     if (step.fault != Fault::None) {
         // A return refused for good ends the game; anything else is one more failed try.
         const bool final =
             step.byPeer && (step.fault == Fault::GameClosed || step.fault == Fault::ResumeUnproven);
-        if (paused_ && !final) {
+        if (state_ == State::Returning && !final) {
             attemptFailed();
         } else {
             finish(step.fault, step.byPeer);
@@ -167,6 +167,7 @@ void Link::takeHandshake(const QByteArray& body) {
     if (step.session) {
         session_.emplace(std::move(*step.session));
         handshake_.reset();
+        state_ = State::Open;
         deadline_.stop();
         silence_.start(limits_.silence);
         idle_.start(limits_.ping);
@@ -177,13 +178,13 @@ void Link::takeHandshake(const QByteArray& body) {
 }
 
 void Link::writeBody(const QByteArray& body) {
-    socket_->write(frame(body));
+    stream_->write(frame(body));
 }
 
 void Link::writeSealed(const Message& message) {
     const QByteArray body = session_->seal(message);
     // While paused it waits in the session's buffer, to be sent again on return.
-    if (!paused_) {
+    if (state_ == State::Open) {
         writeBody(body);
         idle_.start(limits_.ping);
     }
@@ -198,7 +199,7 @@ void Link::send(const Message& message) {
         end(message.fault);
         return;
     }
-    if (!session_ || ended_ || message.type < Type::Name) {
+    if (!playing() || message.type < Type::Name) {
         return;
     }
     if (session_->unacknowledged() >= limits_.maxUnacknowledged) {
@@ -209,14 +210,14 @@ void Link::send(const Message& message) {
 }
 
 void Link::leave() {
-    if (session_ && !ended_ && !paused_) {
+    if (state_ == State::Open) {
         writeSealed(Message::bye());
     }
     finish(Fault::Left, false);
 }
 
 void Link::end(Fault reason) {
-    if (session_ && !ended_ && !paused_) {
+    if (state_ == State::Open) {
         writeSealed(Message::faultOf(reason));
     }
     finish(reason, false);
@@ -225,35 +226,36 @@ void Link::end(Fault reason) {
 // ---- a dropped connection ----
 
 void Link::pause(Fault why) {
-    if (ended_ || paused_) {
+    if (state_ != State::Open) {
         return;
     }
-    paused_ = true;
+    state_ = State::Paused;
     silence_.stop();
     idle_.stop();
     deadline_.stop();
-    dropSocket();
+    dropStream();
     pausedFor_.start();
     emit paused(why);
-    if (side_ == Side::Guest && !ended_) {
+    if (side_ == Side::Guest && state_ == State::Paused) {
         retry_.start(0);
     }
 }
 
 void Link::retry() {
-    if (ended_ || !paused_) {
+    if (state_ != State::Paused) {
         return;
     }
+    state_ = State::Returning;
     handshake_ = std::make_unique<GuestResume>(*session_);
     reader_ = FrameReader();
-    adopt(new QTcpSocket(this));
     connectToHost();
 }
 
 void Link::attemptFailed() {
+    state_ = State::Paused;
     deadline_.stop();
     handshake_.reset();
-    dropSocket();
+    dropStream();
     const auto waited = std::chrono::milliseconds(pausedFor_.elapsed());
     if (waited >= limits_.resumeFor) {
         finish(Fault::Lost, false);
@@ -263,38 +265,38 @@ void Link::attemptFailed() {
     retry_.start(std::min(next, limits_.resumeFor - waited));
 }
 
-void Link::resumeOn(QTcpSocket* socket, quint32 theirReceived) {
-    if (ended_ || !session_) {
-        socket->abort();
-        socket->deleteLater();
+void Link::resumeOn(Stream* stream, quint32 theirReceived) {
+    if (!playing()) {
+        stream->abort();
+        stream->deleteLater();
         return;
     }
     // A connection that still seemed alive here is a dead one: the other side has returned.
-    dropSocket();
-    adopt(socket);
+    dropStream();
+    adopt(stream);
     reader_ = FrameReader();
     resumeWith(theirReceived);
-    if (!ended_ && socket_->bytesAvailable() > 0) {
+    if (state_ != State::Ended && stream_->bytesAvailable() > 0) {
         QMetaObject::invokeMethod(this, &Link::readFrames, Qt::QueuedConnection);
     }
 }
 
-QTcpSocket* Link::releaseSocket() {
-    QTcpSocket* socket = socket_;
-    socket_->disconnect(this);
-    socket_->setParent(nullptr);
-    socket_ = nullptr;
-    ended_ = true;
+Stream* Link::releaseStream() {
+    Stream* stream = stream_;
+    stream_->disconnect(this);
+    stream_->setParent(nullptr);
+    stream_ = nullptr;
+    state_ = State::Ended;
     stopTimers();
-    return socket;
+    return stream;
 }
 
 void Link::resumeWith(quint32 theirReceived) {
     handshake_.reset();
     retry_.stop();
     deadline_.stop();
-    paused_ = false;
-    peer_ = plainAddress(socket_->peerAddress());
+    state_ = State::Open;
+    peer_ = plainAddress(stream_->peerAddress());
     const Checked<std::vector<QByteArray>> missed = session_->resend(theirReceived);
     if (const Fault* fault = std::get_if<Fault>(&missed)) {
         end(*fault);
@@ -322,56 +324,36 @@ bool Link::withinRate() {
     return true;
 }
 
-void Link::socketFailed() {
-    if (ended_ || socket_ == nullptr) {
+void Link::streamClosed(Fault why) {
+    if (state_ == State::Ended || stream_ == nullptr) {
         return;
     }
     // What arrived before the close is read first: a refusal comes just before it.
     readFrames();
-    if (ended_ || socket_ == nullptr) {
+    if (state_ == State::Ended || stream_ == nullptr) {
         return;
     }
-    if (paused_) {
+    switch (state_) {
+    case State::Returning:
         attemptFailed();
         return;
-    }
-    if (session_) {
+    case State::Open:
         pause(Fault::Lost);
         return;
-    }
-    switch (socket_->error()) {
-    case QAbstractSocket::HostNotFoundError:
-        finish(Fault::HostNotFound, false);
-        return;
-    case QAbstractSocket::ConnectionRefusedError:
-        finish(Fault::ConnectionRefused, false);
-        return;
-    case QAbstractSocket::SocketTimeoutError:
-        finish(Fault::NoAnswer, false);
-        return;
     default:
-        break;
-    }
-    if (socket_->state() == QAbstractSocket::ConnectedState || peer_ != QHostAddress()) {
-        finish(Fault::Closed, false);
-    } else {
-        finish(Fault::NetworkError, false);
+        finish(why, false);
     }
 }
 
 void Link::finish(Fault fault, bool byPeer) {
-    if (ended_) {
+    if (state_ == State::Ended) {
         return;
     }
-    ended_ = true;
-    paused_ = false;
+    state_ = State::Ended;
     stopTimers();
-    if (socket_ != nullptr) {
-        socket_->disconnect(this);
-        // What was just written (a refusal, `fault` or `bye`) goes to the kernel now, then the
-        // close.
-        socket_->flush();
-        socket_->disconnectFromHost();
+    if (stream_ != nullptr) {
+        stream_->disconnect(this);
+        stream_->close();
     }
     emit ended(fault, byPeer);
 }

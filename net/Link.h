@@ -8,6 +8,7 @@
 #include "InviteCode.h"
 #include "Protocol.h"
 #include "Session.h"
+#include "Stream.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -17,8 +18,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-class QTcpSocket;
 
 namespace net {
 
@@ -48,14 +47,14 @@ struct LinkLimits {
     std::chrono::milliseconds resumeFor{600'000};
 };
 
-// The connection between the two computers, from either end: the handshake, then messages that
-// are numbered, acknowledged and authenticated. Every received message is checked before it is
-// passed on; the first fault ends the link, and the other side is told why with a `fault`
-// message when the session allows it.
+// The connection between the two computers, from either end, over a stream (TCP today): the
+// handshake, then messages that are numbered, acknowledged and authenticated. Every received
+// message is checked before it is passed on; the first fault ends the link, and the other side is
+// told why with a `fault` message when the session allows it.
 //
 // Once admitted, a dropped connection (closed, reset, or silent too long) pauses the link rather
 // than ending it: the guest connects again and proves the session, the host's listener hands the
-// new socket over, and each side sends again what the other has not received. Messages sent while
+// new stream over, and each side sends again what the other has not received. Messages sent while
 // paused wait for that.
 //
 // `ended` comes exactly once, whatever the cause, also from inside end() and leave(). Delete a
@@ -64,21 +63,26 @@ class Link : public QObject {
     Q_OBJECT
 
 public:
-    // The guest's end: connects to the host once the event loop runs, then proves the code.
+    // The guest's end: connects to the host over TCP once the event loop runs, then proves the
+    // code.
     Link(const HostPort& host, const InviteCode& code, const LinkLimits& limits = LinkLimits(),
          QObject* parent = nullptr);
-    // The host's end of a connection its listener accepted; takes the socket.
-    Link(QTcpSocket* socket, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
+    // The guest's end over streams from `opener`: one once the event loop runs, and a new one for
+    // each return.
+    Link(StreamOpener opener, const InviteCode& code, const LinkLimits& limits = LinkLimits(),
+         QObject* parent = nullptr);
+    // The host's end of a connection its listener accepted; takes the stream.
+    Link(Stream* stream, std::unique_ptr<Handshake> handshake, const LinkLimits& limits,
          QObject* parent = nullptr);
     ~Link() override;
 
     Side side() const { return side_; }
     bool isAdmitted() const { return session_.has_value(); }
-    bool isEnded() const { return ended_; }
+    bool isEnded() const { return state_ == State::Ended; }
     // Admitted, and the connection is down until the guest returns.
-    bool isPaused() const { return paused_; }
+    bool isPaused() const { return state_ == State::Paused || state_ == State::Returning; }
     // At the host, before admission: the connection has sent a valid first message.
-    bool heardHello() const { return heardHello_; }
+    bool heardHello() const { return state_ == State::Handshake && side_ == Side::Host; }
     // The other side's IP (an IPv4 guest as IPv4, without a scope).
     QHostAddress peerAddress() const { return peer_; }
     // The game id G, once admitted (the dice's context starts with it).
@@ -93,13 +97,13 @@ public:
     // Tells the other side `reason` and ends with it.
     void end(Fault reason);
 
-    // The host's listener: a returning guest has proven this link's session on `socket`, and has
-    // received up to `theirReceived`. Takes the socket, also from a connection that still seemed
+    // The host's listener: a returning guest has proven this link's session on `stream`, and has
+    // received up to `theirReceived`. Takes the stream, also from a connection that still seemed
     // alive here.
-    void resumeOn(QTcpSocket* socket, quint32 theirReceived);
-    // The host's listener: the socket of a connection whose handshake proved a return, for the
+    void resumeOn(Stream* stream, quint32 theirReceived);
+    // The host's listener: the stream of a connection whose handshake proved a return, for the
     // link it returns to; this link is done and sends nothing more.
-    QTcpSocket* releaseSocket();
+    Stream* releaseStream();
 
 signals:
     void admitted();
@@ -116,10 +120,24 @@ signals:
     void ended(net::Fault fault, bool byPeer);
 
 private:
+    enum class State {
+        Connecting, // the guest's first stream is opening
+        Accepted,   // the host's: nothing valid heard yet
+        Handshake,  // proving the code
+        Open,       // admitted: sealed messages flow
+        Paused,     // admitted, with no stream (the guest waits to try again)
+        Returning,  // the guest's: admitted, proving its session on a new stream
+        Ended,
+    };
+    // Admitted and not ended: messages are sealed, and sent now or on return.
+    bool playing() const {
+        return state_ == State::Open || state_ == State::Paused || state_ == State::Returning;
+    }
+
     void setUp();
     void stopTimers();
-    void adopt(QTcpSocket* socket);
-    void dropSocket();
+    void adopt(Stream* stream);
+    void dropStream();
     void connectToHost();
     void pause(Fault why);
     void retry();
@@ -131,20 +149,19 @@ private:
     void writeBody(const QByteArray& body);
     void writeSealed(const Message& message);
     bool withinRate();
-    void socketFailed();
+    void streamClosed(Fault why);
     void finish(Fault fault, bool byPeer);
 
     Side side_;
+    State state_;
     LinkLimits limits_;
-    HostPort host_;
-    QTcpSocket* socket_ = nullptr;
+    StreamOpener opener_;
+    // None before the guest first connects and while Paused; kept once Ended, for the close.
+    Stream* stream_ = nullptr;
     QHostAddress peer_;
     FrameReader reader_;
-    std::unique_ptr<Handshake> handshake_;
-    std::optional<Session> session_;
-    bool ended_ = false;
-    bool paused_ = false;
-    bool heardHello_ = false;
+    std::unique_ptr<Handshake> handshake_; // before Open and while Returning
+    std::optional<Session> session_;       // from Open on
     QElapsedTimer pausedFor_;
     QTimer deadline_;
     QTimer silence_;

@@ -1,6 +1,7 @@
 #include "Listener.h"
 
 #include "Address.h"
+#include "TcpStream.h"
 
 #include <QNetworkInterface>
 #include <QTcpSocket>
@@ -94,7 +95,7 @@ void Listener::acceptConnections() {
         auto handshake =
             std::make_unique<HostHandshake>(secrets_, door_, socket->peerAddress(), QByteArray(),
                                             [this](QByteArrayView gameId) { return game(gameId); });
-        auto* link = new Link(socket, std::move(handshake), limits_.link, this);
+        auto* link = new Link(new TcpStream(socket), std::move(handshake), limits_.link, this);
         handshakes_.push_back(link);
         fresh.push_back(link);
         connect(link, &Link::admitted, this, [this, link] {
@@ -104,7 +105,7 @@ void Listener::acceptConnections() {
         });
         connect(link, &Link::returned, this, [this, link](quint32 theirReceived) {
             settled(link);
-            QTcpSocket* returning = link->releaseSocket();
+            Stream* returning = link->releaseStream();
             link->deleteLater();
             if (game_ != nullptr) {
                 game_->resumeOn(returning, theirReceived);

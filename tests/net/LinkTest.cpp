@@ -8,11 +8,13 @@
 #include "net/Listener.h"
 #include "net/Session.h"
 
+#include "Pipe.h"
 #include "Proxy.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -354,6 +356,79 @@ TEST(Link, AReturnReplacesAConnectionTheHostStillThinksAlive) {
         [&] { return hostEvents.messages.size() == 1 && guest->events.messages.size() == 1; }));
     EXPECT_EQ(hostEvents.messages[0].value, 4);
     EXPECT_EQ(guest->events.messages[0].value, 5);
+}
+
+// The host's end over pipes, as the listener is over TCP for one game: each new stream gets a
+// link with the host's handshake, the admitted one is the game, and a return is handed to it.
+struct PipeHost {
+    void accept(net::Stream* stream) {
+        auto* link =
+            new Link(stream,
+                     std::make_unique<net::HostHandshake>(
+                         secrets, door, stream->peerAddress(), QByteArray(),
+                         [this](QByteArrayView) { return game ? game->session() : nullptr; }),
+                     returningQuickly(), &links);
+        QObject::connect(link, &Link::admitted, &links, [this, link] {
+            game = link;
+            events = std::make_unique<Events>(link);
+        });
+        QObject::connect(link, &Link::returned, &links, [this, link](quint32 theirReceived) {
+            net::Stream* returning = link->releaseStream();
+            link->deleteLater();
+            game->resumeOn(returning, theirReceived);
+        });
+    }
+
+    net::HostSecrets secrets = net::HostSecrets::make(kCode);
+    net::Door door{5, 1min};
+    QObject links;
+    QPointer<Link> game;
+    std::unique_ptr<Events> events;
+};
+
+// The link needs no TCP, only an ordered, reliable stream: admission, messages both ways, a
+// failed connection and the guest's return on a new stream, and the goodbye, over pipes.
+TEST(Link, RunsOverAnyStream) {
+    PipeHost host;
+    std::vector<QPointer<PipeEnd>> connections;
+    Link guest(
+        [&]() -> net::Stream* {
+            auto [guestEnd, hostEnd] = PipeEnd::pair();
+            connections.push_back(guestEnd);
+            host.accept(hostEnd);
+            return guestEnd;
+        },
+        kCode, returningQuickly());
+    Events guestEvents(&guest);
+    ASSERT_TRUE(waitFor([&] { return guestEvents.admitted && host.events != nullptr; }));
+    Events& hostEvents = *host.events;
+    EXPECT_EQ(guest.gameId(), host.game->gameId());
+    EXPECT_EQ(host.game->peerAddress(), QHostAddress(QHostAddress::LocalHost));
+
+    guest.send(Message::withName(QStringLiteral("Гость")));
+    host.game->send(Message::tick(5));
+    ASSERT_TRUE(waitFor(
+        [&] { return hostEvents.messages.size() == 1 && guestEvents.messages.size() == 1; }));
+    EXPECT_EQ(hostEvents.messages[0].name, QStringLiteral("Гость"));
+    EXPECT_EQ(guestEvents.messages[0].value, 5);
+
+    // Lost with the connection, and sent again on the new one.
+    connections.back()->fail();
+    host.game->send(Message::tick(3));
+    ASSERT_TRUE(waitFor([&] { return guestEvents.resumes == 1 && hostEvents.resumes == 1; }));
+    EXPECT_EQ(connections.size(), 2u);
+    guest.send(Message::tick(4));
+    ASSERT_TRUE(waitFor(
+        [&] { return hostEvents.messages.size() == 2 && guestEvents.messages.size() == 2; }));
+    EXPECT_EQ(guestEvents.messages[1].value, 3);
+    EXPECT_EQ(hostEvents.messages[1].value, 4);
+
+    guest.leave();
+    ASSERT_TRUE(waitFor([&] { return hostEvents.ends == 1; }));
+    EXPECT_EQ(hostEvents.fault, Fault::Left);
+    EXPECT_TRUE(hostEvents.byPeer);
+    EXPECT_EQ(guestEvents.pauses, 1);
+    EXPECT_EQ(hostEvents.pauses, 1);
 }
 
 // A stranger's return: the code known, the session's key not.
