@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # Idle CPU of the real program in a network game, set up by keys on a private X server under
-# openbox, in a network namespace and session bus of its own (tests/net/desk.py): the table alone
-# after the names (the same conditions without the network, for comparison), the host waiting for
-# a guest, and the guest, connected, waiting for the host's move, IDLE_SECONDS (30) each. The time
-# on a core of all the program's threads comes from the scheduler's own accounting
+# openbox, in a network namespace and session bus of its own (tests/support/desk.py): the table
+# alone after the names (the same conditions without the network, for comparison), the host
+# waiting for a guest, and the guest, connected, waiting for the host's move, IDLE_SECONDS (30)
+# each. The time on a core of all the program's threads comes from the scheduler's own accounting
 # (/proc/PID/task/*/schedstat), as bench/run.sh measures the table. The programs run with their
 # accessibility bridge on, since the set-up reads them through it; nothing is read while a figure
 # is taken. Prints Markdown table rows.
@@ -13,8 +13,8 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/net"))
-import desk  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests"))
+from support import desk, play  # noqa: E402
 
 SECONDS = float(os.environ.get("IDLE_SECONDS", "30"))
 # The sound output closes three seconds after the last sound.
@@ -53,15 +53,15 @@ def idle_percent(programs):
 def main(d):
     binary = sys.argv[1]
     host = d.program(binary, "host")
-    desk.start_table(host)
+    play.start_table(host)
     [alone] = idle_percent([host])
 
-    code = desk.host_game(host, "anna")
+    code = play.host_game(host, "anna")
     [hosting] = idle_percent([host])
 
     guest = d.program(binary, "guest")
-    desk.start_table(guest)
-    desk.join_game(guest, "boris", "127.0.0.1", code)
+    play.start_table(guest)
+    play.join_game(guest, "boris", "127.0.0.1", code)
     d.wait_for(lambda: host.window("Передача хода"), "the host's announcer")
     d.wait_for(lambda: guest.status() == "Связь с ANNA — ходит ANNA", "the guest's status bar")
     waiting, moving = idle_percent([guest, host])

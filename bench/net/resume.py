@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # The return after a dropped connection, in the real program: two programs play one network game
 # by keys on a private X server under openbox, in a network namespace and session bus of their own
-# (tests/net/desk.py), the guest connected through a proxy (tests/net/proxy.py). At the start of
-# DROPS turns the proxy cuts the path; once both tables say so it lets the path back, and the
-# figure is the time from then until the table is playable again: both pause boxes gone, both
+# (tests/support/desk.py), the guest connected through a proxy (tests/support/proxy.py). At the
+# start of DROPS turns the proxy cuts the path; once both tables say so it lets the path back, and
+# the figure is the time from then until the table is playable again: both pause boxes gone, both
 # status bars restored, and the hint's item "Подсказка" enabled on the side whose turn it is, as
 # the reader sees them. The guest tries again every 0.5 s, so up to 0.5 s of each figure is the
 # wait for its next try; that part is shown too (from the path's return to the proxy passing the
@@ -15,11 +15,10 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/net"))
-import desk  # noqa: E402
-from desk import check, has  # noqa: E402
-from duel_test import turn  # noqa: E402
-from proxy import Proxy  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests"))
+from support import desk, play  # noqa: E402
+from support.desk import check, has  # noqa: E402
+from support.proxy import Proxy  # noqa: E402
 
 DROPS = int(os.environ.get("DROPS", "7"))
 TURNS = 24
@@ -39,7 +38,7 @@ def drop(d, proxy, mover, other):
     since = {p.label: len(p.notices) for p in (mover, other)}
     proxy.down()
     for p in (mover, other):
-        desk.network_game_paused(p, since[p.label], p.label == "host")
+        play.network_game_paused(p, since[p.label], p.label == "host")
     labels = {p.label: status_label(p) for p in (mover, other)}
     hint = next(e for e in mover.elements(mover.table()) if e.name == "Подсказка")
     wanted = {mover.label: f"Связь с {NAMES[other.label]} восстановлена — ваш ход",
@@ -50,7 +49,7 @@ def drop(d, proxy, mover, other):
     def playable():
         return (all(labels[p.label].name == wanted[p.label] for p in (mover, other)) and
                 has(hint, "enabled") and
-                desk.pause_box(mover) is None and desk.pause_box(other) is None)
+                play.pause_box(mover) is None and play.pause_box(other) is None)
 
     proxy.up()
     back = next(t for t, what in reversed(proxy.events) if what == "up")
@@ -65,10 +64,10 @@ def main(d):
     binary = sys.argv[1]
     host = d.program(binary, "host")
     guest = d.program(binary, "guest")
-    desk.start_tables(host, guest)
-    code = desk.host_game(host, NAMES["host"].lower())
-    proxy = Proxy(desk.hosting_port(host)).start()
-    desk.join_game(guest, NAMES["guest"].lower(), f"127.0.0.1:{proxy.port}", code)
+    play.start_tables(host, guest)
+    code = play.host_game(host, NAMES["host"].lower())
+    proxy = Proxy(play.hosting_port(host)).start()
+    play.join_game(guest, NAMES["guest"].lower(), f"127.0.0.1:{proxy.port}", code)
 
     # Spread over the game, both sides to move in turn.
     at = {round(1 + i * (TURNS - 2) / max(DROPS - 1, 1)) for i in range(DROPS)}
@@ -78,10 +77,10 @@ def main(d):
         mover, other = (host, guest) if number % 2 == 0 else (guest, host)
         d.wait_for(lambda: mover.window("Передача хода"), f"{mover.label}'s announcer")
         mover.keys("Передача хода", "Return")
-        d.wait_for(lambda: desk.takes_keys(mover), f"{mover.label}'s turn {number}")
+        d.wait_for(mover.takes_keys, f"{mover.label}'s turn {number}")
         if number in at:
             figures.append(drop(d, proxy, mover, other))
-        turn(mover, other, number)
+        play.turn(mover, other, number)
     for p in (host, guest):
         d.wait_for(lambda: p.window("Победа !!!"), f"{p.label}'s end dialog")
     check(host.sums() == guest.sums(), f"the totals differ: {host.sums()} {guest.sums()}")

@@ -7,168 +7,52 @@
 # computer's turn.
 #
 # Usage: reader_test.py <zorviki binary>, from the project root (the program finds sound/ there).
-# It runs itself inside a private session bus (dbus-run-session), starts the accessibility bus,
-# and an Xvfb unless ZORVIKI_TEST_DISPLAY names an X server. Needs Debian's python3-pyatspi,
-# at-spi2-core, xdotool and gdb; run it with the system python3.
+# The desk (tests/support/desk.py) runs it inside a private session bus, starts the accessibility
+# bus, and an Xvfb unless ZORVIKI_TEST_DISPLAY names an X server; no window manager, and no network
+# namespace. Needs Debian's python3-pyatspi, at-spi2-core, xdotool and gdb; run it with the system
+# python3.
 import os
 import re
 import subprocess
 import sys
-import tempfile
-import time
-import traceback
 
-SESSION_MARK = "ZORVIKI_A11Y_SESSION"
+import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support import desk  # noqa: E402
+from support.desk import check, has  # noqa: E402
+from support.play import CAPTIONS  # noqa: E402
+
 # The longest a condition may take on a loaded machine; the test never waits a fixed time.
 LIMIT_S = 90
 
-CAPTIONS = ["Зорвик", "Большой стрейт", "Малый стрейт", "Фулл хаус", "4 равных", "Выбор",
-            "Шестерки", "Пятерки", "Четверки", "Тройки", "Двойки", "Единицы"]
 FACE_WORDS = {"один": 1, "два": 2, "три": 3, "четыре": 4, "пять": 5, "шесть": 6}
 # The turns ticked through the Toggle action: which of player 1's open boxes each one ticks.
 TOGGLED = {"the last": lambda boxes: boxes[-1],
            "the middle": lambda boxes: boxes[len(boxes) // 2]}
 
 
-class Failure(Exception):
-    pass
+class Reader(desk.Program):
+    """The program, and what the test reads of it besides what the desk reads: the changes of its
+    check boxes' checked state, the points beside each box, the faces of the dice."""
 
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Session:
-    """The X server, the accessibility bus and the program, and what the test reads of them."""
-
-    def __init__(self, binary):
-        self.binary = binary
-        self.xvfb = None
-        self.bus = None
-        self.program = None
-        self.stderr = tempfile.TemporaryFile()
-        self.app = None
-        self.notices = []  # the texts of the notifications shown, in order
+    def __init__(self, d, binary, label):
+        super().__init__(d, binary, label)
         self.checked = []  # (name, detail) of each checked-state change of a check box
-
-    # ---- start and stop ----
-
-    def start(self):
-        display = os.environ.get("ZORVIKI_TEST_DISPLAY", "")
-        if not display:
-            display = self._start_xvfb()
-        os.environ["DISPLAY"] = display
-        self._start_bus()
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
-        self.program = subprocess.Popen([self.binary], env=env, stderr=self.stderr)
-        # Only now: the first use of AT-SPI asks the session bus for the accessibility bus, and
-        # would start one of its own if ours were not there yet.
-        global pyatspi, GLib
-        import pyatspi
-        from gi.repository import GLib
-        # The table blocks while the dice land one by one, longer than AT-SPI's usual 0.8 s.
-        pyatspi.setTimeout(LIMIT_S * 1000, LIMIT_S * 1000)
-        pyatspi.Registry.registerEventListener(self._event, "object:state-changed:showing",
-                                               "object:state-changed:checked")
-        # Wakes the waits below to look at the tree again.
-        GLib.timeout_add(50, lambda: True)
-        self.app = self.wait_for(self._find_app, "the program on the accessibility bus")
-
-    def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()  # written once the server takes connections
-        check(number, "Xvfb did not start")
-        return ":" + number
-
-    def _start_bus(self):
-        from gi.repository import Gio, GLib
-        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        session = Gio.bus_get_sync(Gio.BusType.SESSION)
-        deadline = time.monotonic() + LIMIT_S
-        while not session.call_sync(
-                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
-                Gio.DBusCallFlags.NONE, -1, None).unpack()[0]:
-            check(self.bus.poll() is None, "the accessibility bus launcher ended")
-            check(time.monotonic() < deadline, "the accessibility bus did not come up")
-            time.sleep(0.05)
-
-    def stop(self):
-        for process in (self.program, self.bus, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-
-    def report(self):
-        """What a failure shows: the tree, the program's stderr and its threads' stacks."""
-        print("---- accessibility tree ----")
-        try:
-            if self.app is not None:
-                dump(self.app)
-        except Exception as e:
-            print(f"(tree unreadable: {e})")
-        print("---- notifications ----")
-        for text in self.notices:
-            print(text)
-        if self.program is not None and self.program.poll() is None:
-            print("---- threads ----")
-            sys.stdout.flush()
-            subprocess.run(["gdb", "-batch", "-p", str(self.program.pid),
-                            "-ex", "thread apply all bt"], stderr=subprocess.STDOUT)
-        elif self.program is not None:
-            print(f"---- the program ended with {self.program.returncode} ----")
-        print("---- program stderr ----")
-        self.stderr.seek(0)
-        sys.stdout.flush()
-        sys.stdout.buffer.write(self.stderr.read())
-        sys.stdout.flush()
-
-    # ---- reading ----
+        d.listen(self._event, "object:state-changed:checked")
 
     def _event(self, event):
         try:
-            role = event.source.getRole()
-            if event.type.startswith("object:state-changed:showing"):
-                if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
-                    self.notices.append(event.source.name)
-            elif role == pyatspi.ROLE_CHECK_BOX:
+            if event.source.getRole() == pyatspi.ROLE_CHECK_BOX:
                 self.checked.append((event.source.name, event.detail1))
         except Exception as e:  # a source that is gone by now
-            self.notices.append(f"(unreadable event {event.type}: {e})")
-
-    def _find_app(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == self.program.pid:
-                return app
-        return None
+            self.desk.unreadable(event, e)
 
     def wait_for(self, condition, what):
-        """Runs the event loop until condition() gives something true, and returns that."""
-        context = GLib.MainContext.default()
-        deadline = time.monotonic() + LIMIT_S
-        while True:
-            check(self.program.poll() is None, f"the program ended while waiting for {what}")
-            try:
-                result = condition()
-            except Exception:  # an element that went away between two calls
-                result = None
-            if result:
-                return result
-            check(time.monotonic() < deadline, f"timed out waiting for {what}")
-            context.iteration(True)
+        return self.desk.wait_for(condition, what, self)
 
-    def press(self, key):
+    def key(self, key):
+        """Types a key into the window that has the focus."""
         subprocess.run(["xdotool", "key", key], check=True)
 
     def notices_after(self, start, count, what):
@@ -176,31 +60,7 @@ class Session:
         self.wait_for(lambda: len(self.notices) >= start + count, what)
         return self.notices[start:start + count]
 
-    # ---- the tree ----
-
-    def elements(self, root=None):
-        out = []
-
-        def walk(acc):
-            out.append(acc)
-            for i in range(acc.childCount):
-                child = acc.getChildAtIndex(i)
-                if child is not None:
-                    walk(child)
-
-        walk(root or self.app)
-        return out
-
-    def window(self, title):
-        for w in self.app:
-            if w is not None and w.name == title and has(w, "showing"):
-                return w
-        return None
-
-    def table(self):
-        return next(w for w in self.app if w.getRole() == pyatspi.ROLE_FRAME)
-
-    def sheet(self):
+    def boxes(self):
         """Player 1's and player 2's category boxes, each with its points label's text."""
         boxes = []
         elements = self.elements(self.table())
@@ -219,22 +79,6 @@ class Session:
                 faces[int(m.group(1))] = FACE_WORDS.get(m.group(2), 0)
         return [faces[d] for d in range(1, 6)]
 
-    def named(self, name, root=None):
-        return next((e for e in self.elements(root) if e.name == name), None)
-
-    def focused(self, root):
-        return next((e for e in self.elements(root) if has(e, "focused")), None)
-
-    def hint_enabled(self):
-        """The table takes keys, and a person is to act: the hint's menu item is enabled."""
-        table = self.table()
-        item = self.named("Подсказка", table)
-        return has(table, "active") and item is not None and has(item, "enabled")
-
-
-def has(acc, state):
-    return acc.getState().contains(getattr(pyatspi, "STATE_" + state.upper()))
-
 
 def act(acc, name):
     """Does the element's action `name` as a reader does; False when it offers none such."""
@@ -244,16 +88,6 @@ def act(acc, name):
         return False
     action.doAction(names.index(name))
     return True
-
-
-def dump(acc, depth=0):
-    states = [pyatspi.stateToString(s) for s in acc.getState().getStates()]
-    shown = ",".join(s for s in states if s in ("focused", "checked", "enabled", "showing"))
-    print("  " * depth + f"[{acc.getRoleName()}] {acc.name!r} {acc.description!r} {shown}")
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            dump(child, depth + 1)
 
 
 def points_of(label_text):
@@ -295,37 +129,37 @@ def names_dialog(s):
               f"a {e.getRoleName()} is in the tree: {e.name!r}")
 
     for key, target in (("Tab", "Игрок 2, введите ваше имя"), ("Tab", "Компьютер")):
-        s.press(key)
+        s.key(key)
         s.wait_for(lambda: (f := s.focused(dialog)) and f.name == target, f"focus on {target}")
-    s.press("space")
-    computer = s.named("Компьютер", dialog)
+    s.key("space")
+    computer = s.element("Компьютер", dialog)
     s.wait_for(lambda: has(computer, "checked"), "the computer box ticked")
-    s.press("Tab")
+    s.key("Tab")
     s.wait_for(lambda: (f := s.focused(dialog)) and f.name == "Играть !", "focus on Играть !")
-    s.press("space")
+    s.key("space")
     close_announcer(s)
 
 
 def close_announcer(s):
     announcer = s.wait_for(lambda: s.window("Передача хода"), "the turn announcer")
     s.wait_for(lambda: has(announcer, "active") and s.focused(announcer), "the announcer's focus")
-    s.press("Return")
-    s.wait_for(s.hint_enabled, "the table ready for player 1")
+    s.key("Return")
+    s.wait_for(s.takes_keys, "the table ready for player 1")
 
 
 def throw(s, kept_from=None):
     """A throw by Enter: one notification, with the faces the dice show."""
     start = len(s.notices)
-    s.press("Return")
+    s.key("Return")
     [text] = s.notices_after(start, 1, "the throw's notification")
     faces = thrown(text)
-    s.wait_for(s.hint_enabled, "the cup at rest after the throw")
+    s.wait_for(s.takes_keys, "the cup at rest after the throw")
     check(s.notices[start:] == [text], f"one throw, notifications {s.notices[start:]}")
     check(faces == s.dice(), f"{text!r} but the dice read {s.dice()}")
     if kept_from is not None:
         for d in range(5):
             check(kept_from[d] in (0, faces[d]), f"a kept die changed: {kept_from} -> {faces}")
-    ones, twos = s.sheet()
+    ones, twos = s.boxes()
     for caption, (box, label) in zip(CAPTIONS, ones):
         check(box_name_ok(box.name, caption, label, has(box, "checked")),
               f"player 1's box reads {box.name!r} beside {label!r}")
@@ -334,34 +168,34 @@ def throw(s, kept_from=None):
 
 def hint(s):
     start = len(s.notices)
-    s.press("F3")
+    s.key("F3")
     [text] = s.notices_after(start, 1, "the hint's notification")
     check(text.startswith("Совет: "), f"the hint said {text!r}")
-    check(s.named(text, s.table()) is not None, f"the status bar does not show {text!r}")
+    check(s.element(text, s.table()) is not None, f"the status bar does not show {text!r}")
 
 
 def tick(s, pick=None):
     """Tab to the first open box of player 1, Space ticks it; or the Toggle action ticks the one
     that `pick` takes of his open boxes: its checked state and its name, and the total. Returns the
     count of notifications before the tick, where the computer's turn begins."""
-    ones, _ = s.sheet()
+    ones, _ = s.boxes()
     open_boxes = [(b, l) for b, l in ones if not has(b, "checked")]
     box, label = pick(open_boxes) if pick else open_boxes[0]
     caption = CAPTIONS[[b for b, _ in ones].index(box)]
     total = sum(points_of(l) for b, l in ones if has(b, "checked")) + points_of(label)
     if pick is None:
-        s.press("Tab")
+        s.key("Tab")
         s.wait_for(lambda: has(box, "focused"), f"focus on {caption}")
     checked, notices = len(s.checked), len(s.notices)
     if pick is None:
-        s.press("space")
+        s.key("space")
     else:
         check(act(box, "Toggle"), f"{caption} offers no Toggle in player 1's turn")
     s.wait_for(lambda: len(s.checked) > checked, "the tick's checked event")
     name, detail = s.checked[checked]
     check(detail == 1 and box_name_ok(name, caption, label, True),
           f"the tick's event: {name!r} checked={detail}")
-    check(s.named(f"Сумма: {total}", s.table()) is not None,
+    check(s.element(f"Сумма: {total}", s.table()) is not None,
           f"player 1's total does not read {total}")
     return notices
 
@@ -386,7 +220,7 @@ def computer_turn(s, start):
     check(m and i == len(said) - 1, f"the computer's turn ended with {said[i:]!r}")
     # The turn comes back to player 1; the computer's box reads what it scored.
     s.wait_for(lambda: s.window("Передача хода"), "the turn announcer for player 1")
-    _, twos = s.sheet()
+    _, twos = s.boxes()
     box, label = twos[CAPTIONS.index(m.group(1))]
     check(has(box, "checked") and points_of(label) == int(m.group(2)) and
           box_name_ok(box.name, m.group(1), label, True),
@@ -401,12 +235,12 @@ def toggled_turn(s, which, pick):
     close_announcer(s)
     throw(s)
     checked = len(s.checked)
-    _, twos = s.sheet()
+    _, twos = s.boxes()
     theirs = next(b for b, _ in twos if not has(b, "checked"))
     check(not act(theirs, "Toggle"), "the computer's box offers Toggle in player 1's turn")
     start = tick(s, pick)
     # The computer has the turn from the tick on, for some seconds yet: its first throw waits.
-    _, twos = s.sheet()
+    _, twos = s.boxes()
     theirs = next(b for b, _ in twos if not has(b, "checked"))
     check(act(theirs, "Toggle"), "the computer's open box offers no Toggle in its turn")
     ticked = computer_turn(s, start)
@@ -417,36 +251,24 @@ def toggled_turn(s, which, pick):
           f"{which} open box toggled, yet the checked events are {events}")
 
 
-def main():
-    if os.environ.get(SESSION_MARK) is None:
-        os.environ[SESSION_MARK] = "1"
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-    s = Session(sys.argv[1])
-    try:
-        s.start()
-        names_dialog(s)
-        first = throw(s)
-        hint(s)
-        for key in ("1", "3"):
-            s.press(key)
-        s.wait_for(lambda: s.dice()[0] == 0 and s.dice()[2] == 0, "dice 1 and 3 in the cup")
-        throw(s, kept_from=[0, first[1], 0, first[3], first[4]])
-        hint(s)
-        computer_turn(s, tick(s))
-        for which, pick in TOGGLED.items():
-            toggled_turn(s, which, pick)
-        print("PASS: names, throws, hint, ticks by key and by action, and the computer's turns "
-              "read as expected")
-        return 0
-    except Exception as e:
-        print(f"FAIL: {e}")
-        if not isinstance(e, Failure):
-            traceback.print_exc(file=sys.stdout)
-        s.report()
-        return 1
-    finally:
-        s.stop()
+def main(d):
+    s = d.program(sys.argv[1], "the program", Reader)
+    names_dialog(s)
+    first = throw(s)
+    hint(s)
+    for key in ("1", "3"):
+        s.key(key)
+    s.wait_for(lambda: s.dice()[0] == 0 and s.dice()[2] == 0, "dice 1 and 3 in the cup")
+    throw(s, kept_from=[0, first[1], 0, first[3], first[4]])
+    hint(s)
+    computer_turn(s, tick(s))
+    for which, pick in TOGGLED.items():
+        toggled_turn(s, which, pick)
+    return ("names, throws, hint, ticks by key and by action, and the computer's turns read as "
+            "expected")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # No network, and no window manager: each key goes to the window that has the focus.
+    desk.run(main, network=False, display=os.environ.get("ZORVIKI_TEST_DISPLAY"),
+             window_manager=False, limit_s=LIMIT_S)

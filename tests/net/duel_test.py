@@ -6,59 +6,22 @@
 # both sheets and totals read the same on both.
 #
 # Usage: duel_test.py <zorviki binary> <address the guest types: 127.0.0.1, ::1, ...>
+import os
 import sys
 
-import desk
-from desk import check, has, notice_after
-
-
-def turn(mover, other, number):
-    """One turn by keys: a throw, on even turns die 1 back and a second throw, then a tick of the
-    first open box. The other side hears each action and shows the same sheet."""
-    seen = len(other.notices)
-    start = len(mover.notices)
-    mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label}'s turn {number}")
-    mover.keys("Зорвики", "Return")
-    first = notice_after(mover, start, r"Выпало: .*", "the throw")
-    notice_after(other, seen, r"Соперник бросил кости", "the other side's throw")
-    if number % 2 == 0:
-        mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
-        start = len(mover.notices)
-        mover.keys("Зорвики", "1")
-        mover.desk.wait_for(lambda: any(e.name == "Кость 1: в стакане"
-                                        for e in mover.elements(mover.table())) and
-                            desk.takes_keys(mover), f"{mover.label}: die 1 back in the cup")
-        mover.keys("Зорвики", "Return")
-        again = notice_after(mover, start, r"Выпало: .*", "the second throw")
-        check(again.split(", ")[1:] == first.split(", ")[1:],
-              f"the dice kept changed: {first} -> {again}")
-        # The return is told with the throw that follows it, as the computer's is.
-        notice_after(other, seen, r"Соперник вернул кость 1", "the other side's return")
-    tick(mover, other, seen)
-
-
-def tick(mover, other, seen):
-    """The end of a turn by keys: a tick of the first open box, heard on the other side (its
-    notifications from `seen` on), whose sheet then reads the same."""
-    mover.desk.wait_for(lambda: desk.takes_keys(mover), f"{mover.label} at rest")
-    player = 1 if mover.label == "host" else 2
-    box = mover.open_box(player)
-    mover.keys("Зорвики", "Tab")
-    mover.desk.wait_for(lambda: has(box, "focused"), f"{mover.label}: focus on {box.name}")
-    mover.keys("Зорвики", "space")
-    ticked = notice_after(other, seen, r"Соперник отметил «.*»: \d+", "the other side's tick")
-    mover.desk.wait_for(lambda: mover.sheet(player) == other.sheet(player),
-                        f"the same sheet of player {player} on both after {ticked!r}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support import desk, play  # noqa: E402
+from support.desk import check  # noqa: E402
 
 
 def main(d):
     binary, address = sys.argv[1], sys.argv[2]
     host = d.program(binary, "host")
     guest = d.program(binary, "guest")
-    desk.start_tables(host, guest)
+    play.start_tables(host, guest)
 
-    code = desk.host_game(host, "anna")
-    desk.join_game(guest, "boris", address, code)
+    code = play.host_game(host, "anna")
+    play.join_game(guest, "boris", address, code)
     d.wait_for(lambda: host.window("Передача хода"), "the host's announcer")
     d.wait_for(lambda: guest.status() == "Связь с ANNA — ходит ANNA", "the guest's status bar")
     check(host.window("Игра по сети") is None and guest.window("Игра по сети") is None,
@@ -72,7 +35,7 @@ def main(d):
             mover.keys("Передача хода", "Return")
         check(other.window("Передача хода") is None,
               f"the announcer shows on {other.label}'s screen in {mover.label}'s turn")
-        turn(mover, other, number)
+        play.turn(mover, other, number)
 
     for p in (host, guest):
         d.wait_for(lambda: p.window("Победа !!!"), f"{p.label}'s end dialog")

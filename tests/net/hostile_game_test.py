@@ -12,10 +12,10 @@
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import desk  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import peer  # noqa: E402
-from desk import check, has  # noqa: E402
+from support import desk, play  # noqa: E402
+from support.desk import check, has  # noqa: E402
 
 HOST_NAME = "ANNA"
 GUEST_NAME = "Плут"
@@ -29,11 +29,11 @@ def host_turn(host, guest):
     follows it and finds the same state. Returns the row the review lists for it."""
     host.desk.wait_for(lambda: host.window("Передача хода"), "the host's announcer", host)
     host.keys("Передача хода", "Return")
-    host.desk.wait_for(lambda: desk.takes_keys(host), "the host's turn", host)
+    host.desk.wait_for(host.takes_keys, "the host's turn", host)
     start = len(host.notices)
     host.keys("Зорвики", "Return")
-    desk.notice_after(host, start, r"Выпало: .*", "the host's throw")
-    host.desk.wait_for(lambda: desk.takes_keys(host), "the host at rest", host)
+    play.notice_after(host, start, r"Выпало: .*", "the host's throw")
+    host.desk.wait_for(host.takes_keys, "the host at rest", host)
     box = host.open_box(1)
     host.keys("Зорвики", "Tab")
     host.desk.wait_for(lambda: has(box, "focused"), f"focus on {box.name}", host)
@@ -59,7 +59,7 @@ def guest_turn(host, guest):
                        "the host's turn in its status bar", host)
     host.desk.wait_for(lambda: host.window("Передача хода"), "the host's announcer", host)
     host.keys("Передача хода", "Return")
-    host.desk.wait_for(lambda: desk.takes_keys(host), "the host's turn", host)
+    host.desk.wait_for(host.takes_keys, "the host's turn", host)
 
 
 def flood(guest):
@@ -203,8 +203,8 @@ def forfeit_box(host):
 def down_for_good(host, guest, port):
     """The guest stays away: the limit with a dropped connection runs out, the pause box gives
     way to the end, and a return comes to a closed game."""
-    desk.network_game_ended(host, end_text("NoReveal"))
-    check(desk.pause_box(host) is None, "the pause box stayed")
+    play.network_game_ended(host, end_text("NoReveal"))
+    check(play.pause_box(host) is None, "the pause box stayed")
     try:
         guest.come_back("127.0.0.1", port)
     except peer.Refused as refused:
@@ -219,7 +219,7 @@ def back_without_reveal(host, guest, port):
     guest.come_back("127.0.0.1", port)
     guest.wait(lambda: guest.fault is not None, "the host's fault message")
     check(guest.fault == peer.FAULTS["NoReveal"], f"the host sent fault {guest.fault}")
-    desk.network_game_ended(host, end_text("NoReveal"))
+    play.network_game_ended(host, end_text("NoReveal"))
 
 
 def drops_again_and_again(host, guest, port):
@@ -233,18 +233,18 @@ def drops_again_and_again(host, guest, port):
             check(refused.reason == peer.FAULTS["GameClosed"], f"refused with {refused.reason}")
             break
         returns += 1
-        host.desk.wait_for(lambda: desk.pause_box(host) is None or guest.fault is not None,
+        host.desk.wait_for(lambda: play.pause_box(host) is None or guest.fault is not None,
                            "the host's table back from the pause", host)
         if guest.fault is not None:
             check(guest.fault == peer.FAULTS["NoReveal"], f"the host sent fault {guest.fault}")
             break
         guest.drop()
-        host.desk.wait_for(lambda: desk.pause_box(host) or forfeit_box(host),
+        host.desk.wait_for(lambda: play.pause_box(host) or forfeit_box(host),
                            "the host's pause, or the end", host)
         if forfeit_box(host):
             break
     check(returns >= 2, f"the guest came back only {returns} times")
-    desk.network_game_ended(host, end_text("NoReveal"))
+    play.network_game_ended(host, end_text("NoReveal"))
 
 
 # The guest sees the faces of its own throw (the host's share is revealed), keeps its share back
@@ -257,9 +257,9 @@ DROPS = {
 
 
 def play_drop_case(host, case, codes):
-    code = desk.host_game(host, HOST_NAME.lower(), codes)
+    code = play.host_game(host, HOST_NAME.lower(), codes)
     codes.append(code)
-    port = desk.hosting_port(host)
+    port = play.hosting_port(host)
     guest = peer.Guest(peer.join("127.0.0.1", port, code), GUEST_NAME)
     try:
         decision = host_turn(host, guest)
@@ -267,20 +267,20 @@ def play_drop_case(host, case, codes):
         guest.throw_unrevealed(ALL_DICE)
         since = len(host.notices)
         guest.drop()
-        desk.network_game_paused(host, since, hosting=True)
+        play.network_game_paused(host, since, hosting=True)
         DROPS[case](host, guest, port)
     finally:
         guest.close()
     check(host.sheet(1) == sheet, f"the host's sheet changed: {sheet} -> {host.sheet(1)}")
-    desk.review_shows(host, decision)
+    play.review_shows(host, decision)
 
 
 def play_case(host, case, codes):
     """Hosts a network game on the table as it is and lets the guest misbehave as `case` says.
     `codes`: the invitation codes of the earlier cases; this one's is added."""
-    code = desk.host_game(host, HOST_NAME.lower(), codes)
+    code = play.host_game(host, HOST_NAME.lower(), codes)
     codes.append(code)
-    port = desk.hosting_port(host)
+    port = play.hosting_port(host)
     if case in BEFORE:
         refused = BEFORE[case](port, code)
         host.desk.wait_for(lambda: (w := host.window("Игра по сети")) and host.named(
@@ -305,9 +305,9 @@ def play_case(host, case, codes):
     finally:
         guest.close()
 
-    desk.network_game_ended(host, text)
+    play.network_game_ended(host, text)
     check(host.sheet(1) == sheet, f"the host's sheet changed: {sheet} -> {host.sheet(1)}")
-    desk.review_shows(host, decision)
+    play.review_shows(host, decision)
 
 
 def main(d):
@@ -317,13 +317,13 @@ def main(d):
     for case in cases:
         check(case in AFTER or case in BEFORE or case in DROPS, f"no case {case}")
     host = d.program(binary, "host")
-    desk.start_table(host)
+    play.start_table(host)
     codes = []
     for case in cases:
         print(f"-- {case}", flush=True)
         (play_drop_case if case in DROPS else play_case)(host, case, codes)
-    desk.local_game(host)
-    desk.quit_clean(host)
+    play.local_game(host)
+    play.quit_clean(host)
 
 
 if __name__ == "__main__":

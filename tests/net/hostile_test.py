@@ -2,7 +2,7 @@
 """The real host (net_test_peer) against a peer that misbehaves, in one of the ways named on the
 command line. Each case checks that the host reports the right fault, stays up, and then admits a
 well-behaved guest when the rules allow it (a game that stays paused keeps the host busy). Runs
-inside scripts/netns.sh.
+itself in a network namespace of its own (support/netns.py).
 
     hostile_test.py NET_TEST_PEER CASE
 """
@@ -17,8 +17,9 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import peer  # noqa: E402
+from support import netns  # noqa: E402
 
 CODE = "K7M-4QX-9TR"
 # A case whose game stays paused: the host then stays busy.
@@ -394,6 +395,7 @@ def case_python_host(binary):
 
 
 def main():
+    netns.enter()
     binary, case = sys.argv[1], sys.argv[2]
     if case == "python_host":
         case_python_host(binary)

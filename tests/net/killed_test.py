@@ -11,10 +11,9 @@ import os
 import signal
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import desk  # noqa: E402
-from desk import check  # noqa: E402
-from duel_test import turn  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support import desk, play  # noqa: E402
+from support.desk import check  # noqa: E402
 
 
 def main(d):
@@ -22,20 +21,20 @@ def main(d):
     check(killed in ("host", "guest"), f"kill the host or the guest, not {killed}")
     host = d.program(binary, "host")
     guest = d.program(binary, "guest")
-    desk.start_tables(host, guest)
-    code = desk.host_game(host, "anna")
-    desk.join_game(guest, "boris", "127.0.0.1", code)
+    play.start_tables(host, guest)
+    code = play.host_game(host, "anna")
+    play.join_game(guest, "boris", "127.0.0.1", code)
     d.wait_for(lambda: host.window("Передача хода"), "the host's announcer")
     host.keys("Передача хода", "Return")
-    turn(host, guest, 0)
+    play.turn(host, guest, 0)
 
     # The guest's first throw, seen on both tables.
     d.wait_for(lambda: guest.window("Передача хода"), "the guest's announcer")
     guest.keys("Передача хода", "Return")
-    d.wait_for(lambda: desk.takes_keys(guest), "the guest's turn")
+    d.wait_for(guest.takes_keys, "the guest's turn")
     start = len(guest.notices)
     guest.keys("Зорвики", "Return")
-    desk.notice_after(guest, start, r"Выпало: .*", "the guest's throw")
+    play.notice_after(guest, start, r"Выпало: .*", "the guest's throw")
     d.wait_for(lambda: host.sheet(2) == guest.sheet(2), "the guest's throw on both tables")
 
     victim, survivor = (host, guest) if killed == "host" else (guest, host)
@@ -47,18 +46,18 @@ def main(d):
     victim.process.wait()
 
     # A surviving guest tries again all the while, against a port nobody listens on.
-    desk.network_game_paused(survivor, since, survivor is host)
+    play.network_game_paused(survivor, since, survivor is host)
     survivor.press("Игра по сети", "Закончить")
     ended = "Игра по сети закончена"
     d.wait_for(lambda: survivor.status() == ended, f"the status bar reads {ended!r}", survivor)
-    desk.notice_after(survivor, since, ended, "the notification of the end")
+    play.notice_after(survivor, since, ended, "the notification of the end")
     # Ended here, by its own player: said, with no message box.
     check(survivor.window("Игра по сети") is None, "a message box after Закончить")
     check([survivor.sheet(1), survivor.sheet(2)] == sheets,
           f"{survivor.label}'s sheets changed: {sheets}")
-    desk.review_shows(survivor, ["1", "ANNA", None, f"{caption}, {points.split()[0]}"])
-    desk.local_game(survivor)
-    desk.quit_clean(survivor)
+    play.review_shows(survivor, ["1", "ANNA", None, f"{caption}, {points.split()[0]}"])
+    play.local_game(survivor)
+    play.quit_clean(survivor)
 
 
 if __name__ == "__main__":

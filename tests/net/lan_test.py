@@ -13,9 +13,9 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import desk  # noqa: E402
-from desk import check  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from support import desk, play  # noqa: E402
+from support.desk import check  # noqa: E402
 
 LINE = re.compile(r"(.+) — (\d+\.\d+\.\d+\.\d+):(\d+)")
 
@@ -37,15 +37,15 @@ def main(d):
     binary = sys.argv[1]
     host = d.program(binary, "host")
     guest = d.program(binary, "guest")
-    desk.start_tables(host, guest)
-    code = desk.host_game(host, "anna")
-    port = desk.hosting_port(host)
+    play.start_tables(host, guest)
+    code = play.host_game(host, "anna")
+    port = play.hosting_port(host)
     real = f"ANNA — 127.0.0.1:{port}"
 
-    window = desk.open_network_window(guest)
+    window = play.open_network_window(guest)
     guest.type("Игра по сети", "boris")
     guest.keys("Игра по сети", "alt+Cyrillic_pe")
-    d.wait_for(lambda: (f := desk.focused(guest, window)) and f.name == "Адрес компьютера друга",
+    d.wait_for(lambda: (f := guest.focused(window)) and f.name == "Адрес компьютера друга",
                "guest: focus on the address")
     d.wait_for(lambda: heard(guest, window) == [real], f"the guest's list: {real}")
 
@@ -66,10 +66,10 @@ def main(d):
         d.wait_for(crowded, "the flood in the guest's list")
         # The window still takes keys: the focus moves on to the code and back.
         guest.keys("Игра по сети", "Tab")
-        d.wait_for(lambda: (f := desk.focused(guest, window)) and f.name == "Код приглашения",
+        d.wait_for(lambda: (f := guest.focused(window)) and f.name == "Код приглашения",
                    "guest: the focus moved during the flood")
         guest.keys("Игра по сети", "shift+Tab")
-        d.wait_for(lambda: (f := desk.focused(guest, window)) and
+        d.wait_for(lambda: (f := guest.focused(window)) and
                    f.name == "Адрес компьютера друга", "guest: the focus moved back")
     finally:
         flood.stdin.close()
@@ -78,7 +78,7 @@ def main(d):
 
     # The pick, by keys: the list by its caption's letter, the line, the space bar.
     guest.keys("Игра по сети", "alt+Cyrillic_el", "Home", "space")
-    d.wait_for(lambda: (f := desk.focused(guest, window)) and f.name == "Код приглашения",
+    d.wait_for(lambda: (f := guest.focused(window)) and f.name == "Код приглашения",
                "guest: the focus on the code after the pick")
     address = next(e for e in guest.elements(window) if e.name == "Адрес компьютера друга")
     typed = address.queryText().getText(0, -1)
@@ -89,10 +89,10 @@ def main(d):
     d.wait_for(lambda: guest.status() == "Связь с ANNA — ходит ANNA", "the guest's status bar")
 
     host.keys("Передача хода", "Return")
-    d.wait_for(lambda: desk.takes_keys(host), "the host's turn")
-    desk.quit_clean(host)
-    desk.network_game_ended(guest, "Соперник вышел из игры")
-    desk.quit_clean(guest)
+    d.wait_for(host.takes_keys, "the host's turn")
+    play.quit_clean(host)
+    play.network_game_ended(guest, "Соперник вышел из игры")
+    play.quit_clean(guest)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # Two real programs play a network game by keys (as duel_test.py), the guest connected through a
-# proxy (proxy.py) that cuts the connection at an exact point of the protocol and stays down for
-# a while. Both tables pause and say so (message box, status bar, screen reader) and take no move;
-# once the path is back the guest returns by itself, the box closes, the message lost in the cut
-# arrives, and the game plays on to its end with the same sheets and totals on both.
+# proxy (support/proxy.py) that cuts the connection at an exact point of the protocol and stays
+# down for a while. Both tables pause and say so (message box, status bar, screen reader) and take
+# no move; once the path is back the guest returns by itself, the box closes, the message lost in
+# the cut arrives, and the game plays on to its end with the same sheets and totals on both.
 #
 #   commitments  the cut falls just before the guest's reveal in its own throw, and stays down
 #                longer than the time allowed for a reveal; the host's player waits
@@ -19,12 +19,12 @@ import re
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import desk  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import peer  # noqa: E402
-from desk import LOST, check, notice_after, pause_box  # noqa: E402
-from duel_test import tick, turn  # noqa: E402
-from proxy import Proxy  # noqa: E402
+from support import desk, play  # noqa: E402
+from support.desk import check  # noqa: E402
+from support.play import LOST, notice_after, pause_box, tick, turn  # noqa: E402
+from support.proxy import Proxy  # noqa: E402
 
 BACK = "Связь с соперником восстановлена"
 NAMES = {"host": "ANNA", "guest": "BORIS"}
@@ -42,11 +42,11 @@ class Game:
         self.d = d
         self.host = d.program(binary, "host")
         self.guest = d.program(binary, "guest")
-        desk.start_tables(self.host, self.guest)
-        self.code = desk.host_game(self.host, NAMES["host"].lower())
-        self.port = desk.hosting_port(self.host)
+        play.start_tables(self.host, self.guest)
+        self.code = play.host_game(self.host, NAMES["host"].lower())
+        self.port = play.hosting_port(self.host)
         self.proxy = Proxy(self.port).start()
-        desk.join_game(self.guest, NAMES["guest"].lower(), f"127.0.0.1:{self.proxy.port}",
+        play.join_game(self.guest, NAMES["guest"].lower(), f"127.0.0.1:{self.proxy.port}",
                        self.code)
         d.wait_for(lambda: self.host.window("Передача хода"), "the host's announcer")
         self.played = 0
@@ -61,7 +61,7 @@ class Game:
         mover.keys("Передача хода", "Return")
         check(other.window("Передача хода") is None,
               f"the announcer shows on {other.label}'s screen in {mover.label}'s turn")
-        self.d.wait_for(lambda: desk.takes_keys(mover), f"{mover.label}'s turn {number}")
+        self.d.wait_for(mover.takes_keys, f"{mover.label}'s turn {number}")
         return mover, other
 
     def play(self, until):
@@ -76,7 +76,7 @@ class Game:
 
     def paused(self, since):
         for p in (self.host, self.guest):
-            desk.network_game_paused(p, since[p.label], p is self.host)
+            play.network_game_paused(p, since[p.label], p is self.host)
 
     def wait_on_host(self):
         """The host's player chooses "&Ждать" (the box's default): the box goes, the pause
@@ -233,12 +233,12 @@ def closed(g):
     notice_after(host, since["host"], ended, "the host's notification of the end")
     check(host.window("Игра по сети") is None, "a message box after Закончить")
     g.proxy.up()
-    desk.network_game_ended(guest, "Соперник закрыл игру")
+    play.network_game_ended(guest, "Соперник закрыл игру")
     check(g.proxy.connections == 2, f"{g.proxy.connections} connections passed")
     check([[p.sheet(1), p.sheet(2)] for p in (host, guest)] == sheets, "a sheet changed")
     for p in (host, guest):
-        desk.review_shows(p, ["1", NAMES["host"]])
-        desk.quit_clean(p)
+        play.review_shows(p, ["1", NAMES["host"]])
+        play.quit_clean(p)
 
 
 CASES = {"commitments": commitments, "between": between, "stranger": stranger, "closed": closed}
@@ -260,7 +260,7 @@ def no_move(p):
     opened by the menu after it, shows the key went in (X delivers keys in order) and that the
     menu works meanwhile."""
     p.keys("Зорвики", "Return")
-    desk.review_shows(p, ["1", NAMES["host"]])
+    play.review_shows(p, ["1", NAMES["host"]])
 
 
 def main(d):

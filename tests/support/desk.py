@@ -1,12 +1,13 @@
-# A desk for tests of the real program between two computers: an X server with openbox, a session
-# bus with the accessibility bus, and real program instances read as a screen reader reads them
-# (AT-SPI) and played by keys (xdotool), each key typed into the window that is active.
+# The desk of the tests of the real program: an X server (with openbox), a session bus with the
+# accessibility bus, and real program instances read as a screen reader reads them (AT-SPI) and
+# played by keys (xdotool), each key typed into the window that is active.
 #
-# Tests call desk.run(main) from their entry point: it re-runs the script inside a private network
-# namespace (only lo, up, with a multicast route) and a private session bus, and on a failure
-# prints each program's accessibility tree, its standard error and the stacks of its threads.
-# Needs root (unshare), Debian's python3-pyatspi, at-spi2-core, xdotool, openbox and gdb; run it
-# with the system python3 from the project root, where the program finds its sound/ folder.
+# Tests call desk.run(main) from their entry point: it re-runs the script inside a network
+# namespace of its own (support/netns.py) and a private session bus, and on a failure prints each
+# program's accessibility tree, its notifications, its standard error and the stacks of its
+# threads. Needs root (for the namespace), Debian's python3-pyatspi, at-spi2-core, xdotool,
+# openbox and gdb; run it with the system python3 from the project root, where the program finds
+# its sound/ folder. The steps of a game that several tests take are in support/play.py.
 import os
 import re
 import subprocess
@@ -15,13 +16,15 @@ import tempfile
 import time
 import traceback
 
+import pyatspi
+from gi.repository import Gio, GLib
+
+from support import netns
+
 # The longest a condition may take on a loaded machine; the tests never wait a fixed time.
 LIMIT_S = 120
 
-CAPTIONS = ["Зорвик", "Большой стрейт", "Малый стрейт", "Фулл хаус", "4 равных", "Выбор",
-            "Шестерки", "Пятерки", "Четверки", "Тройки", "Двойки", "Единицы"]
-
-_STAGE = "ZORVIKI_DESK_STAGE"
+_BUS = "ZORVIKI_DESK_BUS"
 
 # The letters of the program's "&" keys.
 MNEMONICS = "авдезиклмнопрсту"
@@ -36,25 +39,22 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run(main):
-    """Runs main(desk) inside its own network namespace and session bus; exits with its status."""
-    stage = os.environ.get(_STAGE, "")
-    if stage == "":
-        os.environ[_STAGE] = "netns"
-        os.execvp("unshare", ["unshare", "--net", "--", sys.executable] + sys.argv)
-    if stage == "netns":
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        subprocess.run(["ip", "route", "add", "224.0.0.0/4", "dev", "lo"], check=False)
-        # Outgoing connections take their local ports above the game's, as scripts/netns.sh does.
-        with open("/proc/sys/net/ipv4/ip_local_port_range", "w") as ports:
-            ports.write("49152 60999")
-        os.environ[_STAGE] = "bus"
+def run(main, network=True, display=None, window_manager=True, limit_s=LIMIT_S):
+    """Runs main(desk) inside a private session bus, and unless `network` is false inside a
+    network namespace of its own; exits with its status. A text main returns follows the PASS.
+    `display`: an X server to use, its keymap left alone; without it, an Xvfb of the desk's own,
+    with the letters of the program's "&" keys in its keymap. `window_manager`: openbox on it.
+    `limit_s`: the longest one condition may take."""
+    if network:
+        netns.enter()
+    if os.environ.get(_BUS) != "1":
+        os.environ[_BUS] = "1"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-    desk = Desk()
+    desk = Desk(limit_s)
     try:
-        desk.start()
-        main(desk)
-        print("PASS")
+        desk.start(display, window_manager)
+        said = main(desk)
+        print(f"PASS: {said}" if said else "PASS")
         status = 0
     except Exception as e:
         print(f"FAIL: {e}")
@@ -116,8 +116,22 @@ class Program:
         return next(w for w in self.app if w.getRole() == pyatspi.ROLE_FRAME)
 
     def named(self, name, root=None):
+        """The first element of this name that shows."""
         return next((e for e in self.elements(root) if e.name == name and has(e, "showing")),
                     None)
+
+    def element(self, name, root=None):
+        """The first element of this name, shown or not."""
+        return next((e for e in self.elements(root) if e.name == name), None)
+
+    def focused(self, root):
+        return next((e for e in self.elements(root) if has(e, "focused")), None)
+
+    def takes_keys(self):
+        """The table is active and a person there is to act: the hint's item is enabled."""
+        table = self.table()
+        item = self.element("Подсказка", table)
+        return has(table, "active") and item is not None and has(item, "enabled")
 
     def status(self):
         """The status bar's first panel: the network game's state there."""
@@ -186,13 +200,13 @@ class Program:
         bar."""
         window = self.desk.wait_for(lambda: self.window(title), f"{self.label}'s {title}", self)
         for _ in range(8):
-            now = self.desk.wait_for(lambda: focused(self, window), f"{self.label}: a focus",
+            now = self.desk.wait_for(lambda: self.focused(window), f"{self.label}: a focus",
                                      self)
             if now.name == button:
                 self.keys(title, "space")
                 return
             self.keys(title, "Tab")
-            self.desk.wait_for(lambda: (f := focused(self, window)) and f != now,
+            self.desk.wait_for(lambda: (f := self.focused(window)) and f != now,
                                f"{self.label}: the focus moved on from {now.name}", self)
         raise Failure(f"{self.label}: no button {button} in {title}")
 
@@ -221,44 +235,61 @@ class Program:
 
 
 class Desk:
-    def __init__(self):
+    def __init__(self, limit_s=LIMIT_S):
+        self.limit_s = limit_s
         self.xvfb = None
         self.openbox = None
         self.bus = None
         self.programs = []
 
-    def start(self):
+    def start(self, display=None, window_manager=True):
         # The accessibility bus's socket is named after the display, in this folder: desks in
         # other network namespaces on the same display number would share it.
         self.runtime = tempfile.TemporaryDirectory()
         os.environ["XDG_RUNTIME_DIR"] = self.runtime.name
-        # An X server of its own, also inside the suite: the desk binds letters in its keymap.
-        display = self._start_xvfb()
+        if not display:
+            # An X server of its own, also inside the suite: the desk binds letters in its keymap.
+            display = self._start_xvfb()
+            map_cyrillic(display)
         os.environ["DISPLAY"] = display
-        map_cyrillic()
-        self._start_openbox()
+        if window_manager:
+            self._start_openbox()
+        # Before the first call into AT-SPI: that asks the session bus for the accessibility bus,
+        # and would start one of its own if this one were not there yet.
         self._start_bus()
-        global pyatspi, GLib
-        import pyatspi
-        from gi.repository import GLib
-        pyatspi.setTimeout(LIMIT_S * 1000, LIMIT_S * 1000)
-        pyatspi.Registry.registerEventListener(self._event, "object:state-changed:showing")
+        # The table blocks while the dice land one by one, longer than AT-SPI's usual 0.8 s.
+        pyatspi.setTimeout(self.limit_s * 1000, self.limit_s * 1000)
+        self.listen(self._event, "object:state-changed:showing")
+        # Wakes the waits below to look at the tree again.
         GLib.timeout_add(50, lambda: True)
 
-    def program(self, binary, label):
-        p = Program(self, binary, label)
+    def program(self, binary, label, kind=Program):
+        """Starts the program, as `kind` (Program or a test's own kind of it), once it is on the
+        accessibility bus."""
+        p = kind(self, binary, label)
         self.programs.append(p)
         return p
 
+    def listen(self, handler, *events):
+        """Calls handler(event) for each AT-SPI event of these types, while a wait runs."""
+        pyatspi.Registry.registerEventListener(handler, *events)
+
     def _event(self, event):
+        """Keeps each notification that shows with the program that showed it."""
         try:
             if (event.source.getRole() == pyatspi.ROLE_NOTIFICATION and event.detail1):
                 pid = event.source.getApplication().get_process_id()
                 for p in self.programs:
                     if p.process.pid == pid:
                         p.notices.append(event.source.name)
-        except Exception:
-            pass  # a source that is gone by now
+        except Exception as e:  # a source that is gone by now
+            self.unreadable(event, e)
+
+    def unreadable(self, event, error):
+        """Notes an event whose source went before it was read, among every program's
+        notifications: whose it was is unknown, and a test that counts them sees it."""
+        for p in self.programs:
+            p.notices.append(f"(unreadable event {event.type}: {error})")
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -267,14 +298,14 @@ class Desk:
              "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
+            number = numbers.readline().strip()  # written once the server takes connections
         check(number, "Xvfb did not start")
         return ":" + number
 
     def _start_openbox(self):
         self.openbox = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + LIMIT_S
+        deadline = time.monotonic() + self.limit_s
         while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                  capture_output=True).stdout:
             check(self.openbox.poll() is None, "openbox ended")
@@ -282,10 +313,9 @@ class Desk:
             time.sleep(0.05)
 
     def _start_bus(self):
-        from gi.repository import Gio, GLib
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         session = Gio.bus_get_sync(Gio.BusType.SESSION)
-        deadline = time.monotonic() + LIMIT_S
+        deadline = time.monotonic() + self.limit_s
         while not session.call_sync(
                 "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                 "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
@@ -295,9 +325,10 @@ class Desk:
             time.sleep(0.05)
 
     def wait_for(self, condition, what, *watched):
-        """Runs the event loop until condition() gives something true, and returns that."""
+        """Runs the event loop until condition() gives something true, and returns that. Fails
+        at once when one of the `watched` programs (all of them, when none is named) ends."""
         context = GLib.MainContext.default()
-        deadline = time.monotonic() + LIMIT_S
+        deadline = time.monotonic() + self.limit_s
         while True:
             for p in watched or self.programs:
                 check(p.alive(), f"{p.label} ended while waiting for {what}")
@@ -348,7 +379,7 @@ class Desk:
                     process.wait()
 
 
-def map_cyrillic():
+def map_cyrillic(display_name):
     """Puts the letters of the program's "&" keys into the X server's keymap, on keycodes it leaves
     empty. A keysym missing from the map makes xdotool rebind a spare keycode for each key and bind
     it back, and a program reading the key after the next rebinding sees another letter; under
@@ -367,7 +398,7 @@ def map_cyrillic():
     for name in ("XSync", "XCloseDisplay", "XFree"):
         getattr(x11, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if name == "XSync"
                                                             else [])
-    display = x11.XOpenDisplay(None)
+    display = x11.XOpenDisplay(display_name.encode())
     check(display, "no X display for the keymap")
     low, high = ctypes.c_int(), ctypes.c_int()
     x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
@@ -382,7 +413,8 @@ def map_cyrillic():
     letters = [0x6c0 + koi8.index(c) for c in MNEMONICS]
     check(len(empty) >= len(letters), "no room in the keymap for the Russian letters")
     for keycode, small in zip(empty, letters):
-        x11.XChangeKeyboardMapping(display, keycode, 2, (ctypes.c_ulong * 2)(small, small + 0x20), 1)
+        x11.XChangeKeyboardMapping(display, keycode, 2,
+                                   (ctypes.c_ulong * 2)(small, small + 0x20), 1)
     x11.XSync(display, 0)
     x11.XCloseDisplay(display)
 
@@ -394,201 +426,8 @@ def has(acc, state):
 def dump(acc, depth=0):
     states = [pyatspi.stateToString(s) for s in acc.getState().getStates()]
     shown = ",".join(s for s in states if s in ("focused", "checked", "enabled", "showing"))
-    print("  " * depth + f"[{acc.getRoleName()}] {acc.name!r} {shown}")
+    print("  " * depth + f"[{acc.getRoleName()}] {acc.name!r} {acc.description!r} {shown}")
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)
         if child is not None:
             dump(child, depth + 1)
-
-
-# ---- steps that several tests take ----
-
-def start_tables(*programs):
-    """start_table for programs started together, once each shows its names dialog: a dialog that
-    comes up later would take the keys typed into another."""
-    for p in programs:
-        p.desk.wait_for(lambda: p.window("Ввод имен игроков"), f"{p.label}'s names dialog")
-    for p in programs:
-        start_table(p)
-
-
-def start_table(p):
-    """The names dialog at start-up, and the fastest animation, so that a whole game takes
-    seconds."""
-    confirm_names(p)
-    # The speed is set-up, not under test: the item's own action, since keys typed into a menu
-    # that is still opening can go to the menu bar instead.
-    item = p.desk.wait_for(lambda: next((e for e in p.elements(p.table())
-                                         if e.name == "Сверхбыстрая"), None),
-                           f"{p.label}'s speed item")
-    item.queryAction().doAction(0)
-    p.desk.wait_for(lambda: has(item, "checked"), f"{p.label}: no animation delays")
-
-
-def confirm_names(p):
-    """The names dialog by keys ("Играть !" with the fields as they are) and the announcer's OK:
-    the table waits for player 1's throw."""
-    dialog = p.desk.wait_for(lambda: p.window("Ввод имен игроков"), f"{p.label}'s names dialog",
-                             p)
-    p.keys("Ввод имен игроков", "Tab", "Tab", "Tab")
-    p.desk.wait_for(lambda: (f := focused(p, dialog)) and f.name == "Играть !",
-                    f"{p.label}: focus on Играть !", p)
-    p.keys("Ввод имен игроков", "space")
-    p.desk.wait_for(lambda: p.window("Передача хода"), f"{p.label}'s announcer", p)
-    p.keys("Передача хода", "Return")
-    p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s table", p)
-
-
-def focused(p, root):
-    return next((e for e in p.elements(root) if has(e, "focused")), None)
-
-
-def takes_keys(p):
-    """The table is active and a person there is to act: the hint's item is enabled."""
-    table = p.table()
-    item = next((e for e in p.elements(table) if e.name == "Подсказка"), None)
-    return has(table, "active") and item is not None and has(item, "enabled")
-
-
-def open_network_window(p):
-    p.menu("Cyrillic_es")
-    window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window")
-    p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Ваше имя",
-                    f"{p.label}: focus on the name")
-    return window
-
-
-def host_game(p, name, earlier=()):
-    """Creates a game; returns the invitation code the window shows. `earlier`: the codes of
-    this program's earlier games. The reader's library keeps a label's name until the event of its
-    change comes, while it asks for the showing state each time, so a label that shows again can
-    read its earlier code for a while."""
-    window = open_network_window(p)
-    p.type("Игра по сети", name)
-    p.keys("Игра по сети", "alt+Cyrillic_es")
-
-    def code():
-        for e in p.elements(window):
-            m = re.fullmatch(r"Код приглашения: ([2-9A-Z]{3}-[2-9A-Z]{3}-[2-9A-Z]{3})", e.name)
-            if (m and e.getRole() == pyatspi.ROLE_LABEL and has(e, "showing") and
-                    m.group(1) not in earlier):
-                return m.group(1)
-        return None
-
-    return p.desk.wait_for(code, f"{p.label}'s invitation code")
-
-
-def join_game(p, name, address, code):
-    window = open_network_window(p)
-    p.type("Игра по сети", name)
-    p.keys("Игра по сети", "alt+Cyrillic_pe")
-    p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Адрес компьютера друга",
-                    f"{p.label}: focus on the address")
-    p.type("Игра по сети", address)
-    p.keys("Игра по сети", "Return")
-    p.desk.wait_for(lambda: (f := focused(p, window)) and f.name == "Код приглашения",
-                    f"{p.label}: focus on the code")
-    p.type("Игра по сети", code)
-    p.keys("Игра по сети", "Return")
-
-
-def hosting_port(p):
-    """The port the network window shows with this computer's addresses."""
-    window = p.desk.wait_for(lambda: p.window("Игра по сети"), f"{p.label}'s network window", p)
-
-    def port():
-        for e in p.elements(window):
-            m = re.search(r"\d+\.\d+\.\d+\.\d+:(\d+)", e.name)
-            if m and e.getRole() == pyatspi.ROLE_LABEL and has(e, "showing"):
-                return int(m.group(1))
-        return None
-
-    return p.desk.wait_for(port, f"{p.label}'s address and port", p)
-
-
-def notice_after(p, start, pattern, what):
-    """The first notification after the first `start` that matches `pattern`."""
-    def found():
-        return next((n for n in p.notices[start:] if re.fullmatch(pattern, n)), None)
-    return p.desk.wait_for(found, f"{p.label}: {what}", p)
-
-
-def network_game_ended(p, text):
-    """The end of a network game as `p` tells it: the message box "Игра по сети", the status
-    bar's first panel and the screen reader's notification, each with `text`. Closes the box."""
-    p.desk.wait_for(lambda: (w := p.window("Игра по сети")) and p.named(text, w),
-                    f"{p.label}: the message box {text!r}", p)
-    p.desk.wait_for(lambda: p.status() == text, f"{p.label}: the status bar reads {text!r}", p)
-    p.desk.wait_for(lambda: text in p.notices, f"{p.label}: the notification {text!r}", p)
-    p.keys("Игра по сети", "Return")
-    p.desk.wait_for(lambda: p.window("Игра по сети") is None, f"{p.label}: the box closed", p)
-
-
-LOST = "Связь с соперником потеряна"
-
-
-def pause_box(p):
-    """The message box of a dropped connection, while it shows."""
-    box = p.window("Игра по сети")
-    return box if box is not None and p.named(LOST, box) else None
-
-
-def network_game_paused(p, since, hosting):
-    """A dropped connection as `p` tells it: the box LOST with "Ждать" and "Закончить", the
-    status bar's first panel (the host waits, the guest connects again), the notification after
-    the first `since`, and no move taken at the table (the hint's item is disabled)."""
-    box = p.desk.wait_for(lambda: pause_box(p), f"{p.label}: the box {LOST!r}", p)
-    buttons = sorted(e.name for e in p.elements(box) if e.getRole() == pyatspi.ROLE_PUSH_BUTTON)
-    check(buttons == ["Ждать", "Закончить"], f"{p.label}'s pause box has {buttons}")
-    status = LOST + (" — ждём его" if hosting else " — подключаемся снова…")
-    p.desk.wait_for(lambda: p.status() == status, f"{p.label}: the status bar reads {status!r}",
-                    p)
-    notice_after(p, since, re.escape(LOST), "the notification of the drop")
-    hint = next(e for e in p.elements(p.table()) if e.name == "Подсказка")
-    check(not has(hint, "enabled"), f"{p.label} offers a hint while paused")
-
-
-def review_shows(p, row):
-    """Opens "Разбор партии" by the menu and waits until its list of decisions has a row that
-    starts with the cells of `row` (None matches any cell); then closes it."""
-    p.menu("Cyrillic_er")
-    window = p.desk.wait_for(lambda: p.window("Разбор партии"), f"{p.label}'s review", p)
-
-    def found():
-        cells = [e.name for e in p.elements(window) if e.getRole() == pyatspi.ROLE_TABLE_CELL]
-        return any(all(want is None or want == cells[i + k] for k, want in enumerate(row))
-                   for i in range(len(cells) - len(row) + 1))
-
-    p.desk.wait_for(found, f"{p.label}'s review: a row {row}", p)
-    p.keys("Разбор партии", "Escape")
-    p.desk.wait_for(lambda: p.window("Разбор партии") is None, f"{p.label}'s review closed", p)
-
-
-def local_game(p):
-    """"&Новая" and its question, the names dialog, and the first throw of a game at this
-    computer alone."""
-    p.menu("Cyrillic_en")
-    p.desk.wait_for(lambda: p.window("Рестарт"), f"{p.label}: the new game's question", p)
-    p.press("Рестарт", "Да")
-    confirm_names(p)
-    start = len(p.notices)
-    p.keys("Зорвики", "Return")
-    notice_after(p, start, r"Выпало: .*", "the local game's throw")
-    p.desk.wait_for(lambda: takes_keys(p), f"{p.label}'s local game at rest", p)
-
-
-def quit_clean(p):
-    """Leaves by "&Выход" and "&Да"; checks that the program ended well and that its standard
-    error holds no sanitizer report (the test build checks memory, leaks and undefined
-    behaviour)."""
-    p.menu("Cyrillic_ve")
-    p.desk.wait_for(lambda: p.window("Выход из программы"), f"{p.label}'s exit question", p)
-    p.press("Выход из программы", "Да")
-    try:
-        status = p.process.wait(LIMIT_S)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"{p.label} did not end after its exit question")
-    p.stderr.seek(0)
-    report = re.search(rb"^.*(Sanitizer|runtime error).*$", p.stderr.read(), re.M)
-    check(report is None, f"{p.label}: {report and report.group(0).decode(errors='replace')}")
-    check(status == 0, f"{p.label} ended with {status}")
